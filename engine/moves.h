@@ -1,0 +1,57 @@
+#pragma once
+// The move list of one node: staged (best move, captures by MVV/LVA, killers, quiet
+// moves) or unstaged (perft). Its slots live in one level of Game::move_lists.
+
+#include <cstdint>
+
+#include "board.h"
+#include "move.h"
+#include "position.h"
+
+struct ExtendedMove {
+  Move move;
+  int8_t value = 0;
+};
+
+enum MovesState : uint8_t { BEST, GOOD_CAPTURES, KILLERS, BAD_CAPTURES, QUIET_MOVES, UNDEF_MOVES };
+
+constexpr int MAX_LEVELS = 128;
+constexpr int MAX_MOVES = 256;
+
+extern uint8_t MVV_LVA_SCORES[7 * 7];
+
+class Moves {
+ public:
+  Moves(ExtendedMove (*lists)[MAX_MOVES], int& level, const Position& position, const Board& board,
+        const Pieces& pieces, bool staged);
+  ~Moves() { --*level; }
+  Moves(const Moves&) = delete;
+  Moves& operator=(const Moves&) = delete;
+
+  void add(Move move, MovesState kind = UNDEF_MOVES);
+  ExtendedMove next();
+  void generate(MoveType filter);
+  void generate_pieces(Color side, PieceType type, MoveType filter);
+  uint8_t mvv_lva(Move move) const;
+  static void init_mvv_lva_scores();
+
+  ExtendedMove (*lists)[MAX_MOVES];
+  int* level;
+  const Position* position;
+  const Board* board;
+  const Pieces* pieces;
+  int next_index = 0;
+  int count = 0;
+  uint8_t stage_sizes[5] = {0, 0, 0, 0, 0};
+  MovesState state = BEST;
+  bool staged;
+
+ private:
+  ExtendedMove* slots() const { return lists[*level]; }
+  ExtendedMove select();
+};
+
+bool can_castle_king_side(Color c, Square king, Square target, const Board& board,
+                          const Pieces& pieces);
+bool can_castle_queen_side(Color c, Square king, Square target, const Board& board,
+                           const Pieces& pieces);

@@ -1,0 +1,21 @@
+#pragma once
+// What the shell's commands share: the settings from the options and the current FEN.
+
+#include <string>
+
+#include "constants.h"
+
+struct Settings {
+  bool color = false;
+  std::string log_file;
+  int tt_bytes = 128 << 20;
+  int mt_bytes = 1 << 20;
+  std::string fen = DEFAULT_FEN;
+};
+
+// Each command reads its own arguments from std::cin.
+void perft_command(Settings& settings);       // never returns
+void divide_command(Settings& settings);
+void perftsuite_command(Settings& settings);
+void testsuite_command(Settings& settings);
+void xboard_command(Settings& settings);      // runs XBoard mode; the program then exits 0
