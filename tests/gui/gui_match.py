@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Plays quillmoth against Fairy-Max under the real XBoard GUI and checks the games.
+
+XBoard (-noGUI, under Xvfb) referees a short match at a fast time control. The test fails when
+a game is missing, when XBoard records a forfeit, a false claim, a time loss or an engine exit,
+when quillmoth writes anything to stderr or exits badly, or when its log file shows that it
+misread a GUI command. Prints quillmoth's W-D-L at the end.
+
+XBoard 4.9.1 neither exits after a match without -xexit nor notices an engine that died, so the
+whole run sits in a session of its own under a hard timeout, and only that process group is
+ever killed.
+
+QM_GUI_STANDIN=/path/to/engine plays that XBoard engine in quillmoth's place (to prove the
+harness without quillmoth); the quillmoth-specific log checks are then skipped.
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77  # ctest's SKIP_RETURN_CODE: the GUI or the opponent is not installed
+
+FORBIDDEN = [
+    "Forfeit due to invalid move",
+    "Forfeit due to illegal move",
+    "False illegal-move claim",
+    "False win claim",
+    "False draw claim",
+    "wins on time",
+    "flag fell",
+    "exited unexpectedly",
+]
+
+# First words of the lines XBoard sends that the engine carries out; anything else it receives
+# must only be noted in its log as unrecognized.
+KNOWN_COMMANDS = {
+    "protover", "accepted", "rejected", "new", "setboard", "go", "?", "force", "ping", "level",
+    "time", "otim", "sd", "undo", "remove", "post", "nopost", "hard", "verbose", "quit",
+}
+# Commands XBoard is known to send that the engine does not implement.
+EXPECTED_UNRECOGNIZED = {"xboard", "random", "easy", "computer", "memory", "result"}
+
+MOVE_SHAPE = re.compile(r"^[a-h][1-8][a-h][1-8].?$")
+
+
+def find_program(name):
+    return shutil.which(name) or shutil.which(name, path="/usr/games")
+
+
+def write_wrapper(path, engine, standin, log_file, err_file, status_file):
+    """The command XBoard starts: quillmoth enters XBoard mode on the word "xboard" from its
+    shell, so that word goes first, then XBoard's stream. Its stderr goes to a file, and its
+    exit status is recorded. XBoard sends SIGINT to engines; the pipe must survive it (quillmoth
+    itself ignores it once in XBoard mode). The TERM trap only lets the status line be written
+    after the pipeline ends."""
+    if standin:
+        pipeline = f"exec {shlex.quote(engine)} 2>>{shlex.quote(err_file)}"
+    else:
+        pipeline = (f"{{ echo xboard; exec cat; }} | {shlex.quote(engine)} -t 16 -m 1 "
+                    f"-l {shlex.quote(log_file)} 2>>{shlex.quote(err_file)}\n"
+                    f"echo \"exit $?\" >>{shlex.quote(status_file)}")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\ntrap '' INT\ntrap ':' TERM\n" + pipeline + "\n")
+    os.chmod(path, 0o755)
+
+
+def kill_group(proc):
+    """Ends the session the run was started in, and nothing else."""
+    for sig, wait in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(proc.pid, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.1)
+
+
+def parse_pgn(text):
+    """Returns the games as dicts of their tags plus 'moves' (the movetext)."""
+    games = []
+    current = None
+    for line in text.splitlines():
+        m = re.match(r'^\[(\w+) "(.*)"\]\s*$', line)
+        if m:
+            if current is None or current["moves"].strip():
+                current = {"moves": ""}
+                games.append(current)
+            current[m.group(1)] = m.group(2)
+        elif current is not None:
+            current["moves"] += line + "\n"
+    return games
+
+
+def check_log(log_text):
+    """Faults in the engine's log file: a GUI command it failed to carry out, a line of the
+    harmless unimplemented kind that got no note, or a run that never saw its quit."""
+    faults = []
+    received = []
+    notes = []
+    starts = 0
+    for line in log_text.splitlines():
+        if line.startswith(">> "):
+            received.append(line[3:])
+        elif line.startswith("## unrecognized command '") and line.endswith("'"):
+            notes.append(line[len("## unrecognized command '"):-1])
+        elif line.startswith("## [") and "Quillmoth" in line:
+            starts += 1
+    if starts == 0:
+        faults.append("the log file holds no XBoard-mode start")
+    pending = {}
+    for r in received:
+        words = r.split()
+        first = words[0] if words else ""
+        if first in EXPECTED_UNRECOGNIZED:
+            pending[r] = pending.get(r, 0) + 1
+    for n in notes:
+        words = n.split()
+        first = words[0] if words else ""
+        if first in KNOWN_COMMANDS or MOVE_SHAPE.match(first):
+            faults.append(f"a command the engine implements was noted as unrecognized: '{n}'")
+        elif first not in EXPECTED_UNRECOGNIZED:
+            faults.append(f"an unexpected command from XBoard: '{n}'")
+        if pending.get(n):
+            pending[n] -= 1
+    for r, count in pending.items():
+        if count:
+            faults.append(f"'{r}' was received but not noted as unrecognized")
+    seen = {r.split()[0] for r in received if r.split()}
+    for word in ("random", "easy", "computer", "result"):
+        if word not in seen:
+            faults.append(f"XBoard never sent '{word}': the log check proved nothing about it")
+    if starts and (not received or received[-1] != "quit"):
+        faults.append("the last line the engine received was not 'quit' "
+                      f"(it was '{received[-1] if received else ''}')")
+    return faults
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--engine", required=True, help="the quillmoth program")
+    ap.add_argument("--out", required=True, help="directory for the PGN, logs and debug file")
+    ap.add_argument("--games", type=int, default=4)
+    ap.add_argument("--mps", type=int, default=40, help="moves per time control")
+    ap.add_argument("--tc", default="0:10", help="time per control, XBoard's -tc")
+    ap.add_argument("--timeout", type=int, default=0,
+                    help="hard limit in seconds for the whole match (0: from the time control)")
+    ap.add_argument("--opponent", default="fairymax")
+    args = ap.parse_args()
+
+    standin = os.environ.get("QM_GUI_STANDIN", "")
+    engine = find_program(standin) if standin else os.path.abspath(args.engine)
+    xboard = find_program("xboard")
+    xvfb_run = find_program("xvfb-run")
+    opponent = find_program(args.opponent)
+    missing = [n for n, p in (("xboard", xboard), ("xvfb-run", xvfb_run),
+                              (args.opponent, opponent)) if not p]
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return SKIP
+    if not engine or not os.access(engine, os.X_OK):
+        print(f"FAIL: no engine program at '{standin or args.engine}'")
+        return 1
+
+    out = os.path.abspath(args.out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    pgn = os.path.join(out, "games.pgn")
+    debug = os.path.join(out, "xboard.debug")
+    log_file = os.path.join(out, "quillmoth.log")
+    err_file = os.path.join(out, "quillmoth.stderr")
+    status_file = os.path.join(out, "quillmoth.status")
+    wrapper = os.path.join(out, "engine.sh")
+    write_wrapper(wrapper, engine, bool(standin), log_file, err_file, status_file)
+    open(err_file, "w").close()
+
+    minutes, _, seconds = args.tc.rpartition(":")
+    control = int(minutes or 0) * 60 + int(seconds)
+    # A long game of 160 moves a side, both clocks run out fully, plus start-up and pauses.
+    timeout = args.timeout or args.games * (2 * control * (160 // args.mps + 1) + 10) + 60
+
+    cmd = [
+        xvfb_run, "-a", xboard, "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
+        "-fcp", wrapper, "-fd", out, "-scp", opponent, "-sd", out,
+        "-matchMode", "true", "-matchGames", str(args.games), "-matchPause", "1000",
+        "-mps", str(args.mps), "-tc", args.tc, "-inc", "-1",
+        "-autoCallFlag", "true", "-testClaims", "true", "-checkMates", "true",
+        "-materialDraws", "true", "-trivialDraws", "false",
+        "-ruleMoves", "50", "-repeatsToDraw", "3", "-xponder", "-smpCores", "1",
+        "-defaultHashSize", "16", "-soundProgram", "", "-pgnExtendedInfo", "true",
+        "-sgf", pgn, "-debug", "-nameOfDebugFile", debug,
+    ]
+    env = dict(os.environ, HOME=out)  # keeps XBoard's settings file out of the real home
+    print(f"match: {args.games} games at {args.mps} moves in {args.tc}, timeout {timeout} s, "
+          f"engine {engine}, opponent {opponent}", flush=True)
+    started = time.monotonic()
+    with open(os.path.join(out, "xboard.out"), "w") as xout:
+        proc = subprocess.Popen(cmd, cwd=out, env=env, stdin=subprocess.DEVNULL, stdout=xout,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        faults = []
+        try:
+            rc = proc.wait(timeout=timeout)
+            if rc != 0:
+                faults.append(f"XBoard exited with status {rc}")
+        except subprocess.TimeoutExpired:
+            faults.append(f"the match did not end within {timeout} s")
+        finally:
+            kill_group(proc)
+            proc.wait()
+    elapsed = time.monotonic() - started
+
+    text = open(pgn, errors="replace").read() if os.path.exists(pgn) else ""
+    games = parse_pgn(text)
+    for phrase in FORBIDDEN:
+        for g in games:
+            if phrase in g["moves"]:
+                faults.append(f"game {g.get('Round', '?')}: '{phrase}' "
+                              f"({g.get('White', '?')} - {g.get('Black', '?')})")
+    if len(games) < args.games:
+        faults.append(f"only {len(games)} of {args.games} games are in the PGN")
+
+    wins = draws = losses = 0
+    for index, g in enumerate(games):
+        # XBoard's first engine has White in the first game and the colours alternate.
+        try:
+            game_number = int(g.get("Round", index + 1))
+        except ValueError:
+            game_number = index + 1
+        ours_white = game_number % 2 == 1
+        result = g.get("Result", "*")
+        if result == "1/2-1/2":
+            draws += 1
+        elif result in ("1-0", "0-1"):
+            if (result == "1-0") == ours_white:
+                wins += 1
+            else:
+                losses += 1
+        else:
+            faults.append(f"game {game_number} has no result ({result})")
+        reason = re.findall(r"\{([^{}]*)\}\s*(?:1-0|0-1|1/2-1/2|\*)\s*$", g["moves"])
+        print(f"game {game_number}: {g.get('White', '?')} - {g.get('Black', '?')} {result}"
+              f"{' {' + reason[-1] + '}' if reason else ''}")
+
+    err = open(err_file, errors="replace").read()
+    if err.strip():
+        faults.append("the engine wrote to stderr:\n" + err[:4000])
+    if not standin:
+        statuses = open(status_file).read().split("\n") if os.path.exists(status_file) else []
+        for s in statuses:
+            if s.strip() and s.strip() != "exit 0":
+                faults.append(f"quillmoth ended with '{s.strip()}'")
+        if os.path.exists(log_file):
+            faults.extend(check_log(open(log_file, errors="replace").read()))
+        else:
+            faults.append("quillmoth wrote no log file")
+
+    name = "stand-in" if standin else "quillmoth"
+    print(f"{name} W-D-L: {wins}-{draws}-{losses} in {len(games)} games, {elapsed:.0f} s; "
+          f"files in {out}")
+    for f in faults:
+        print("FAIL: " + f)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
