@@ -1,0 +1,62 @@
+// Arbitrary lines to the XBoard command loop, a fresh engine per input. Searches stay tiny:
+// the input starts with a depth limit of 2 and loses every line that could lift it or set a
+// clock, and it always ends with "quit" so the loop returns.
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "xboard.h"
+
+namespace {
+
+// Swallows everything and always reports success, so std::cout never turns bad.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+bool lifts_limits(const std::string& line) {
+  std::istringstream in(line);
+  std::string first;
+  in >> first;
+  return first == "sd" || first == "level" || first == "time" || first == "st";
+}
+
+std::string session(const uint8_t* data, size_t size) {
+  std::string out = "sd 2\n";
+  std::string line;
+  for (size_t i = 0; i <= size; ++i) {
+    if (i == size || data[i] == '\n') {
+      if (!lifts_limits(line)) out += line + "\n";
+      line.clear();
+    } else {
+      line += static_cast<char>(data[i]);
+    }
+  }
+  return out + "quit\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static NullBuffer null_buffer;
+  std::istringstream input(session(data, size));
+  std::streambuf* const old_in = std::cin.rdbuf(input.rdbuf());
+  std::streambuf* const old_out = std::cout.rdbuf(&null_buffer);
+  std::cin.clear();
+  {
+    // On the heap: the engine is too big for a comfortable stack frame under ASan.
+    const auto xboard = std::make_unique<Xboard>(1 << 20, 1 << 20, "");
+    xboard->loop();
+  }
+  std::cin.rdbuf(old_in);
+  std::cout.rdbuf(old_out);
+  std::cin.clear();
+  std::cout.clear();
+  return 0;
+}
