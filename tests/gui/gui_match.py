@@ -53,23 +53,6 @@ def find_program(name):
     return shutil.which(name) or shutil.which(name, path="/usr/games")
 
 
-def write_wrapper(path, engine, standin, log_file, err_file, status_file):
-    """The command XBoard starts: quillmoth enters XBoard mode on the word "xboard" from its
-    shell, so that word goes first, then XBoard's stream. Its stderr goes to a file, and its
-    exit status is recorded. XBoard sends SIGINT to engines; the pipe must survive it (quillmoth
-    itself ignores it once in XBoard mode). The TERM trap only lets the status line be written
-    after the pipeline ends."""
-    if standin:
-        pipeline = f"exec {shlex.quote(engine)} 2>>{shlex.quote(err_file)}"
-    else:
-        pipeline = (f"{{ echo xboard; exec cat; }} | {shlex.quote(engine)} -t 16 -m 1 "
-                    f"-l {shlex.quote(log_file)} 2>>{shlex.quote(err_file)}\n"
-                    f"echo \"exit $?\" >>{shlex.quote(status_file)}")
-    with open(path, "w") as f:
-        f.write("#!/bin/sh\ntrap '' INT\ntrap ':' TERM\n" + pipeline + "\n")
-    os.chmod(path, 0o755)
-
-
 def kill_group(proc):
     """Ends the session the run was started in, and nothing else."""
     for sig, wait in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
@@ -180,9 +163,11 @@ def main():
     log_file = os.path.join(out, "quillmoth.log")
     err_file = os.path.join(out, "quillmoth.stderr")
     status_file = os.path.join(out, "quillmoth.status")
-    wrapper = os.path.join(out, "engine.sh")
-    write_wrapper(wrapper, engine, bool(standin), log_file, err_file, status_file)
     open(err_file, "w").close()
+    wrapper = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                            "engine_wrapper.py"), status_file, err_file, engine]
+    if not standin:
+        wrapper += ["-t", "16", "-m", "1", "-l", log_file]
 
     minutes, _, seconds = args.tc.rpartition(":")
     control = int(minutes or 0) * 60 + int(seconds)
@@ -191,7 +176,8 @@ def main():
 
     cmd = [
         xvfb_run, "-a", xboard, "-noGUI", "-xexit", "-saveSettingsOnExit", "false",
-        "-fcp", wrapper, "-fd", out, "-scp", opponent, "-sd", out,
+        "-fcp", " ".join(shlex.quote(w) for w in wrapper), "-fd", out,
+        "-scp", opponent, "-sd", out,
         "-matchMode", "true", "-matchGames", str(args.games), "-matchPause", "1000",
         "-mps", str(args.mps), "-tc", args.tc, "-inc", "-1",
         "-autoCallFlag", "true", "-testClaims", "true", "-checkMates", "true",
@@ -226,6 +212,10 @@ def main():
             if phrase in g["moves"]:
                 faults.append(f"game {g.get('Round', '?')}: '{phrase}' "
                               f"({g.get('White', '?')} - {g.get('Black', '?')})")
+    xboard_out = open(os.path.join(out, "xboard.out"), errors="replace").read()
+    for phrase in FORBIDDEN + ["Broken pipe"]:
+        if phrase in xboard_out:
+            faults.append(f"XBoard said '{phrase}' (see xboard.out)")
     if len(games) < args.games:
         faults.append(f"only {len(games)} of {args.games} games are in the PGN")
 
@@ -254,11 +244,13 @@ def main():
     err = open(err_file, errors="replace").read()
     if err.strip():
         faults.append("the engine wrote to stderr:\n" + err[:4000])
+    statuses = open(status_file).read().splitlines() if os.path.exists(status_file) else []
+    if not statuses:
+        faults.append("the engine's end was not recorded (its wrapper was killed)")
+    for s in statuses:
+        if s != "exit 0":
+            faults.append(f"the engine ended with '{s}'")
     if not standin:
-        statuses = open(status_file).read().split("\n") if os.path.exists(status_file) else []
-        for s in statuses:
-            if s.strip() and s.strip() != "exit 0":
-                faults.append(f"quillmoth ended with '{s.strip()}'")
         if os.path.exists(log_file):
             faults.extend(check_log(open(log_file, errors="replace").read()))
         else:
