@@ -231,6 +231,8 @@ TEST(Output, AlgebraicNotation) {
       {pinned_knight, move("h3f4"), "Nhf4"},
       {pinned_knight, move("e2f4"), "Nef4"},
       {pinned_knight, move("h3g5"), "Ng5"},
+      // Two rivals could go: still one file letter.
+      {"k7/8/3N4/8/8/2N3N1/8/4K3 w - - 0 1", move("c3e4"), "Nce4"},
       {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", move("f3e5", CAPTURE), "Nxe5"},
       {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", move("e4d5", CAPTURE), "exd5"},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", move("e5d6", EN_PASSANT), "exd6"},
