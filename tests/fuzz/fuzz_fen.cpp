@@ -13,11 +13,12 @@
 namespace {
 
 // A position with castling, en passant, promotions and pins to come back to before each input.
-constexpr const char* KNOWN_FEN = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* KNOWN_FEN =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 [[noreturn]] void die(const char* what, const std::string& fen, const std::string& why = "") {
-  std::fprintf(stderr, "fuzz_fen: %s%s%s\nFEN: '%s'\n", what, why.empty() ? "" : ": ",
-               why.c_str(), fen.c_str());
+  std::fprintf(stderr, "fuzz_fen: %s%s%s\nFEN: '%s'\n", what, why.empty() ? "" : ": ", why.c_str(),
+               fen.c_str());
   std::abort();
 }
 
@@ -71,9 +72,36 @@ bool same_position(const Snapshot& a, const Snapshot& b) {
          same_records(a, b);
 }
 
-void check(const Game& game, const char* when, const std::string& fen) {
+void check(const Game& game, const char* when, const std::string& fen, Move move = Move()) {
   std::string why;
-  if (!check_invariants(game, &why)) die(when, fen, why);
+  if (!check_invariants(game, &why))
+    die(when, fen,
+        move.is_null()
+            ? why
+            : why + " (move " + move.to_string() + ", type " + std::to_string(move.type()) + ")");
+}
+
+// A type for a move from outside the generator, as such moves come: one that fits the move's
+// shape (as every generated code does, whatever position it was generated in), or the type the
+// GUI's move text gives it (a pawn move of any other shape reads as en passant). A type that
+// contradicts the shape (a castle to the f-file, a double push that steps diagonally) reaches
+// is_legal from nowhere, and is_legal does not look for it.
+MoveType outside_type(const Game& g, Square from, Square to, uint32_t r) {
+  const Piece p(g.board.cells[from]);
+  const int d = to - from;
+  const MoveType promotion = static_cast<MoveType>(KNIGHT_PROMOTION + (r & 3));
+  if (p.type() == PAWN) {
+    const int step = PAWN_PUSH_DIRS[p.color()];
+    const bool last = rank_of(to) == (p.color() == WHITE ? 7 : 0);
+    if (d == 2 * step) return DOUBLE_PAWN_PUSH;
+    if (d == step) return last ? promotion : QUIET_MOVE;
+    if (d == PAWN_CAPTURE_DIRS[p.color()][0] || d == PAWN_CAPTURE_DIRS[p.color()][1])
+      return last ? static_cast<MoveType>(promotion | CAPTURE) : (r & 4) ? EN_PASSANT : CAPTURE;
+    return EN_PASSANT;
+  }
+  if (p.type() == KING && d == 2) return KING_CASTLE;
+  if (p.type() == KING && d == -2) return QUEEN_CASTLE;
+  return (r & 4) ? CAPTURE : QUIET_MOVE;
 }
 
 Game& game() {
@@ -111,14 +139,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Moves moves = g.open_moves(false);
     for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
       if (moves.count > MAX_MOVES) die("more moves than a move list holds", fen);
+      if (!g.is_legal(em.move))
+        die("a generated move is refused by is_legal", fen, em.move.to_string());
       g.make_move(em.move);
-      if (!g.is_check(mover)) check(g, "inconsistent after a move", fen);
+      if (!g.is_check(mover)) check(g, "inconsistent after a move", fen, em.move);
       g.undo_move(em.move);
       if (!same_position(loaded, Snapshot(g))) die("undo did not restore the position", fen);
-      check(g, "inconsistent after an undo", fen);
+      check(g, "inconsistent after an undo", fen, em.move);
     }
   }
   if (g.move_list_level != loaded.level) die("a move list was not given back", fen);
+  // Moves from outside the generator (the GUI's move text, the hash table, killers) pass
+  // is_legal before they are played: whatever it lets through must play and take back soundly.
+  // A sample from the text, so that each input tries others.
+  Square own[45];
+  int owned = 0;
+  for (int t = PAWN; t <= KING; ++t)
+    for (int i = 0; i < g.pieces.counts[mover][t]; ++i)
+      own[owned++] = g.pieces.squares[mover][t][i];
+  uint32_t seed = 2166136261u;
+  for (char ch : fen) seed = (seed ^ static_cast<uint8_t>(ch)) * 16777619u;
+  for (int i = 0; i < 256; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const Square from = own[(seed >> 4) % owned], to = SQUARES[(seed >> 12) & 63];
+    const Move m(from, to, outside_type(g, from, to, seed >> 20));
+    if (!g.is_legal(m)) continue;
+    g.make_move(m);
+    if (!g.is_check(mover)) check(g, "inconsistent after a move that is_legal let through", fen, m);
+    g.undo_move(m);
+    if (!same_position(loaded, Snapshot(g))) die("undo did not restore the position", fen);
+  }
+
   g.perft(2);
   if (!same_position(loaded, Snapshot(g)) || g.move_list_level != loaded.level)
     die("perft did not restore the position", fen);
