@@ -274,6 +274,26 @@ class Stop(EngineCase):
         e.quiet()
         e.quit()
 
+    def test_lines_logged_during_a_search_keep_apart_from_its_output(self):
+        e = self.engine()
+        for line in ("new", "post", "level 40 0:20 0", "go"):
+            e.send(line)
+        e.expect(HEADER)
+        junk = [f"junk {i} " + "x" * 60 for i in range(300)]
+        for line in junk:
+            e.send(line)
+        move, skipped = e.expect(MOVE)
+        for line in skipped:
+            self.assertRegex(line, r"\s*\d+\s+-?\d+\s+\d+\s+\d+\s+\S.*")
+        e.quiet()
+        e.quit()
+        log = e.log()
+        for line in junk:
+            self.assertIn(">> " + line, log)
+            self.assertIn(f"## unrecognized command '{line}'", log)
+        self.assertIn("<< " + move, log)
+        self.assertFalse([line for line in log if "ply" in line])
+
     def test_ping_during_a_search_is_answered_after_the_move(self):
         e = self.engine()
         for line in ("new", "level 40 0:20 0", "go", "ping 5"):
