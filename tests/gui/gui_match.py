@@ -44,7 +44,7 @@ KNOWN_COMMANDS = {
     "time", "otim", "sd", "undo", "remove", "post", "nopost", "hard", "verbose", "quit",
 }
 # Commands XBoard is known to send that the engine does not implement.
-EXPECTED_UNRECOGNIZED = {"xboard", "random", "easy", "computer", "memory", "result"}
+EXPECTED_UNRECOGNIZED = {"xboard", "random", "easy", "computer", "memory", "result", "white", "black"}
 
 MOVE_SHAPE = re.compile(r"^[a-h][1-8][a-h][1-8].?$")
 
@@ -92,13 +92,18 @@ def check_log(log_text):
     received = []
     notes = []
     starts = 0
+    after_start = False
     for line in log_text.splitlines():
         if line.startswith(">> "):
-            received.append(line[3:])
+            # The engine logs the shell's own "xboard" as it starts; XBoard's comes next.
+            if not (after_start and line == ">> xboard"):
+                received.append(line[3:])
+            after_start = False
         elif line.startswith("## unrecognized command '") and line.endswith("'"):
             notes.append(line[len("## unrecognized command '"):-1])
         elif line.startswith("## [") and "Quillmoth" in line:
             starts += 1
+            after_start = True
     if starts == 0:
         faults.append("the log file holds no XBoard-mode start")
     pending = {}
@@ -227,6 +232,9 @@ def main():
         except ValueError:
             game_number = index + 1
         ours_white = game_number % 2 == 1
+        if not standin and ours_white != g.get("White", "").startswith("Quillmoth"):
+            faults.append(f"game {game_number}: quillmoth did not play the colour expected")
+            ours_white = not ours_white
         result = g.get("Result", "*")
         if result == "1/2-1/2":
             draws += 1
