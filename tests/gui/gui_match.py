@@ -2,9 +2,9 @@
 """Plays quillmoth against Fairy-Max under the real XBoard GUI and checks the games.
 
 XBoard (-noGUI, under Xvfb) referees a short match at a fast time control. The test fails when
-a game is missing, when XBoard records a forfeit, a false claim, a time loss or an engine exit,
-when quillmoth writes anything to stderr or exits badly, or when its log file shows that it
-misread a GUI command. Prints quillmoth's W-D-L at the end.
+a game is missing, when XBoard holds a forfeit, a false claim or a time loss against quillmoth,
+when an engine exits unexpectedly, when quillmoth writes anything to stderr or exits badly, or
+when its log file shows that it misread a GUI command. Prints quillmoth's W-D-L at the end.
 
 XBoard 4.9.1 neither exits after a match without -xexit nor notices an engine that died, so the
 whole run sits in a session of its own under a hard timeout, and only that process group is
@@ -212,11 +212,6 @@ def main():
 
     text = open(pgn, errors="replace").read() if os.path.exists(pgn) else ""
     games = parse_pgn(text)
-    for phrase in FORBIDDEN:
-        for g in games:
-            if phrase in g["moves"]:
-                faults.append(f"game {g.get('Round', '?')}: '{phrase}' "
-                              f"({g.get('White', '?')} - {g.get('Black', '?')})")
     xboard_out = open(os.path.join(out, "xboard.out"), errors="replace").read()
     for phrase in FORBIDDEN + ["Broken pipe"]:
         if phrase in xboard_out:
@@ -225,6 +220,7 @@ def main():
         faults.append(f"only {len(games)} of {args.games} games are in the PGN")
 
     wins = draws = losses = 0
+    notes = []
     for index, g in enumerate(games):
         # XBoard's first engine has White in the first game and the colours alternate.
         try:
@@ -245,6 +241,17 @@ def main():
                 losses += 1
         else:
             faults.append(f"game {game_number} has no result ({result})")
+        # The side a forfeit or a false claim is held against loses the game. The opponent's own
+        # faults (Fairy-Max can overstep its clock on a loaded machine) are shown, not failed.
+        ours_lost = result == ("0-1" if ours_white else "1-0")
+        for phrase in FORBIDDEN:
+            if phrase in g["moves"]:
+                text = (f"game {game_number}: '{phrase}' "
+                        f"({g.get('White', '?')} - {g.get('Black', '?')} {result})")
+                if ours_lost or result not in ("1-0", "0-1"):
+                    faults.append(text)
+                else:
+                    notes.append(text + ", against the opponent")
         reason = re.findall(r"\{([^{}]*)\}\s*(?:1-0|0-1|1/2-1/2|\*)\s*$", g["moves"])
         print(f"game {game_number}: {g.get('White', '?')} - {g.get('Black', '?')} {result}"
               f"{' {' + reason[-1] + '}' if reason else ''}")
@@ -267,6 +274,8 @@ def main():
     name = "stand-in" if standin else "quillmoth"
     print(f"{name} W-D-L: {wins}-{draws}-{losses} in {len(games)} games, {elapsed:.0f} s; "
           f"files in {out}")
+    for n in notes:
+        print("note: " + n)
     for f in faults:
         print("FAIL: " + f)
     return 1 if faults else 0
