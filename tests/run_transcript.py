@@ -104,30 +104,30 @@ def parse(path):
     return spec
 
 
+def line_matches(pattern, line, regex):
+    if regex:
+        return re.fullmatch(pattern, line) is not None
+    return pattern == line or pattern == ANY_LINE
+
+
 def matches(expected, actual, regex):
     want, got = expected.split("\n"), actual.split("\n")
-    if len(want) != len(got):
-        return False
-    for pattern, line in zip(want, got):
-        if regex:
-            if not re.fullmatch(pattern, line):
-                return False
-        elif pattern != line and pattern != ANY_LINE:
-            return False
-    return True
+    return len(want) == len(got) and all(
+        line_matches(pattern, line, regex) for pattern, line in zip(want, got))
 
 
 def diff(name, expected, actual, regex):
+    # Expected lines that match their actual line are shown as that line, so the diff
+    # points at the lines that fail only.
+    want, got = expected.split("\n"), actual.split("\n")
+    shown = [line if line_matches(pattern, line, regex) else pattern
+             for pattern, line in zip(want, got)] + want[len(got):]
     label = f"expected {name}" + (" (regular expressions)" if regex else "")
-    return "".join(
-        difflib.unified_diff(
-            expected.splitlines(keepends=True),
-            actual.splitlines(keepends=True),
-            fromfile=label,
-            tofile=f"actual {name}",
-        )
-    ) + ("\n(the texts differ in their final newline)\n"
-         if expected.endswith("\n") != actual.endswith("\n") else "")
+    text = "\n".join(difflib.unified_diff(shown, got, fromfile=label,
+                                          tofile=f"actual {name}", lineterm=""))
+    if expected.endswith("\n") != actual.endswith("\n"):
+        text += "\n(the texts differ in their final newline)"
+    return text
 
 
 def run(path, exe, wrapper):
@@ -177,7 +177,7 @@ def main():
         if failures:
             print(f"FAIL {path}")
             for failure in failures:
-                print("  " + failure.replace("\n", "\n  ").rstrip())
+                print("  " + failure.replace("\n", "\n  ").rstrip("\n"))
             status = max(status, 1)
         else:
             print(f"ok   {path}")
