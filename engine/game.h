@@ -12,7 +12,7 @@
 #include "piece.h"
 #include "position.h"
 #include "square.h"
-#include "time.h"
+#include "time_budget.h"
 #include "zobrist.h"
 
 constexpr int INF = 29999;

@@ -7,6 +7,5 @@
 class Game;
 
 // True when consistent; otherwise false with the first fault described in *why.
-// base_hash is the hash record 0 had when loaded (the loader hashes pieces alone), so moves
-// played since can be replayed onto it.
+// Record 0 must be a position loaded from text (its hash holds the piece keys alone).
 bool check_invariants(const Game& game, std::string* why = nullptr);
