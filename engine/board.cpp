@@ -32,25 +32,31 @@ Board::Board() {
 }
 
 bool Board::is_attacked(Color c, Square sq, const Pieces& pieces) const {
-  for (uint8_t t : NON_PAWN_TYPES) {
-    const int n = pieces.counts[c][t];
-    for (int i = 0; i < n; ++i) {
-      const Square f = pieces.squares[c][t][i];
-      const int k = index(f, sq);
-      if (!(attacks[k] & (1 << t))) continue;
-      if (t == KNIGHT || t == KING) return true;
-      const int s = dirs[k];
+  // A pure question, so the cheapest attackers are asked first: pawns, then knights and
+  // the king by table alone, then sliders with a walk.
+  const uint8_t pawn = Piece(c, PAWN).code;
+  const Color o = other(c);
+  const Square p0 = static_cast<Square>(sq + PAWN_CAPTURE_DIRS[o][0]);
+  const Square p1 = static_cast<Square>(sq + PAWN_CAPTURE_DIRS[o][1]);
+  if (on_board(p0) && (cells[p0] & 0x0F) == pawn) return true;
+  if (on_board(p1) && (cells[p1] & 0x0F) == pawn) return true;
+
+  const int* att = attacks + 119 - sq;  // att[f] is attacks[index(f, sq)]
+  const int* dir = dirs + 119 - sq;
+  const uint8_t* list = pieces.squares[c][KNIGHT];
+  for (int i = 0, n = pieces.counts[c][KNIGHT]; i < n; ++i)
+    if (att[list[i]] & (1 << KNIGHT)) return true;
+  if (pieces.counts[c][KING] && (att[pieces.squares[c][KING][0]] & (1 << KING))) return true;
+  for (int t = BISHOP; t <= QUEEN; ++t) {
+    list = pieces.squares[c][t];
+    for (int i = 0, n = pieces.counts[c][t]; i < n; ++i) {
+      const Square f = list[i];
+      if (!(att[f] & (1 << t))) continue;
+      const int s = dir[f];
       Square x = static_cast<Square>(f + s);
       while (x != sq && (cells[x] & 0x0E) == 0) x = static_cast<Square>(x + s);
       if (x == sq) return true;
     }
-  }
-  const Color o = other(c);
-  for (int d : PAWN_CAPTURE_DIRS[o]) {
-    const Square x = static_cast<Square>(sq + d);
-    if (on_board(x) && cells[x] != 0 && Piece(cells[x]).type() == PAWN &&
-        Piece(cells[x]).color() == c)
-      return true;
   }
   return false;
 }
