@@ -32,8 +32,9 @@ def main():
         options.work_dir.mkdir(parents=True, exist_ok=True)
         suite.write_text("".join(" ;".join(fields) + "\n" for fields in lines))
 
+    # Perft uses no hash table, but every line builds a fresh engine: keep its tables small.
     result = subprocess.run(
-        [options.exe], input=f"perftsuite {suite}\n", capture_output=True, text=True,
+        [options.exe, "-t", "1"], input=f"perftsuite {suite}\n", capture_output=True, text=True,
         cwd=options.work_dir,
     )
     problems = []
