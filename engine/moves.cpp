@@ -13,6 +13,7 @@ Moves::Moves(ExtendedMove (*lists_)[MAX_MOVES], int& level_, const Position& pos
     : lists(lists_), level(&level_), position(&position_), board(&board_), pieces(&pieces_),
       staged(staged_) {
   ++*level;
+  base = lists[*level];
 }
 
 uint8_t Moves::mvv_lva(Move move) const {

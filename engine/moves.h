@@ -47,7 +47,9 @@ class Moves {
   bool staged;
 
  private:
-  ExtendedMove* slots() const { return lists[*level]; }
+  // The list owns the level it opened for its whole life, so its slots never move.
+  ExtendedMove* slots() const { return base; }
+  ExtendedMove* base;
   ExtendedMove select();
 };
 

@@ -1,0 +1,285 @@
+#include "xboard.h"
+
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "constants.h"
+#include "shell.h"
+
+namespace {
+
+const std::pair<std::string, std::string> XBOARD_FEATURES[4] = {
+    {"myname", std::string("Quillmoth ") + VERSION},
+    {"ping", "1"},
+    {"setboard", "1"},
+    {"done", "1"},
+};
+
+// The time control holds centiseconds in 32 bits.
+constexpr int64_t MAX_SECONDS = std::numeric_limits<int32_t>::max() / 100;
+
+// std::stoi's reading, without its exceptions.
+bool read_int(const std::string& text, int& value) {
+  try {
+    value = std::stoi(text);
+    return true;
+  } catch (const std::logic_error&) {
+    return false;
+  }
+}
+
+bool argument(const std::vector<std::string>& words, size_t index, int& value) {
+  return index < words.size() && read_int(words[index], value);
+}
+
+bool is_move_shape(const std::string& word) {
+  return (word.size() == 4 || word.size() == 5) && word[0] >= 'a' && word[0] <= 'h' &&
+         word[1] >= '1' && word[1] <= '8' && word[2] >= 'a' && word[2] <= 'h' &&
+         word[3] >= '1' && word[3] <= '8';
+}
+
+}  // namespace
+
+std::vector<std::string> split(std::string line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+Xboard::Xboard(uint32_t tt_bytes, uint32_t mt_bytes, const std::string& log_file)
+    : Protocol(tt_bytes, mt_bytes), log(log_file), force(true), no_position(false) {}
+
+Xboard::~Xboard() { wait(); }
+
+void Xboard::wait() {
+  if (thread.joinable()) thread.join();
+}
+
+void Xboard::stop_and_wait() {
+  // Force first, so the stopped search neither plays nor sends its move.
+  force = true;
+  time_control.aborted = true;
+  wait();
+}
+
+void Xboard::start_thinking() {
+  try {
+    thread = std::thread(&Xboard::think, this);
+  } catch (const std::system_error& error) {
+    send(LOG_FILE, LOG_DEBUG, "cannot start the thinking thread: ", error.what());
+  }
+}
+
+void Xboard::note_unrecognized(const std::string& line) {
+  send(LOG_FILE, LOG_DEBUG, "unrecognized command '", line, "'");
+}
+
+std::string Xboard::get_line() {
+  std::string line;
+  if (!std::getline(std::cin, line) || line.empty()) return "quit";
+  // "ping" logs its line once the search it waits for has answered.
+  if (line.compare(0, 4, "ping") != 0) send(LOG_FILE, LOG_IN, line);
+  return line;
+}
+
+void Xboard::loop() {
+  std::signal(SIGINT, SIG_IGN);
+  // Every reply is flushed by its own line end; a flush of std::cout before each read would
+  // only reach into the thinking thread's output.
+  std::cin.tie(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(console_mutex());
+    log << std::endl;
+  }
+  const std::time_t now = std::time(nullptr);
+  const char* date_text = std::ctime(&now);
+  std::string date = date_text ? date_text : "";
+  if (!date.empty() && date.back() == '\n') date.pop_back();
+  send(LOG_FILE, LOG_DEBUG, "[", date, "] ", "Quillmoth ", VERSION);
+  send(LOG_FILE, LOG_IN, "xboard");
+
+  for (;;) {
+    const std::string line = get_line();
+    if (line == "quit") break;
+    if (!execute(line, split(line))) note_unrecognized(line);
+  }
+  wait();
+}
+
+bool Xboard::execute(const std::string& line, const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string& command = words[0];
+  int number = 0;
+
+  if (command == "protover") {
+    if (!argument(words, 1, number)) return false;
+    if (number == 2) {
+      for (const auto& feature : XBOARD_FEATURES) {
+        const bool flag = feature.second == "0" || feature.second == "1";
+        const char* quote = flag ? "" : "\"";
+        send(LOG_BOTH, LOG_OUT, "feature ", feature.first, "=", quote, feature.second, quote);
+      }
+    }
+    return true;
+  }
+  if (command == "accepted" || command == "rejected") return true;
+  if (command == "new") {
+    stop_and_wait();
+    new_game();
+    set_board(DEFAULT_FEN);
+    no_position = false;
+    force = false;
+    return true;
+  }
+  if (command == "setboard") {
+    if (words.size() < 2) return false;
+    stop_and_wait();
+    new_game();
+    no_position = !set_board(line.substr(9));
+    if (no_position) send(LOG_BOTH, LOG_OUT, "tellusererror Illegal position");
+    force = false;
+    return true;
+  }
+  if (command == "go") {
+    if (no_position) return true;
+    force = false;
+    wait();
+    start_thinking();
+    return true;
+  }
+  if (command == "?") {
+    time_control.aborted = true;
+    return true;
+  }
+  if (command == "force") {
+    force = true;
+    return true;
+  }
+  if (command == "ping") {
+    if (!argument(words, 1, number)) return false;
+    wait();
+    send(LOG_FILE, LOG_IN, line);
+    send(LOG_BOTH, LOG_OUT, "pong ", number);
+    return true;
+  }
+  if (command == "level") {
+    return words.size() >= 3 && level_command(words[1], words[2]);
+  }
+  if (command == "time") {
+    if (!argument(words, 1, number)) return false;
+    wait();
+    // A clock run below zero leaves no time, not a negative budget.
+    set_remaining_time(number < 0 ? 0 : number);
+    return true;
+  }
+  if (command == "otim" || command == "hard") return true;
+  if (command == "sd") {
+    if (!argument(words, 1, number)) return false;
+    wait();
+    max_depth = number;
+    return true;
+  }
+  if (command == "undo" || command == "remove") {
+    wait();
+    undo_move();
+    if (command == "remove") undo_move();
+    return true;
+  }
+  if (command == "post" || command == "nopost") {
+    wait();
+    set_output_thinking(command == "post");
+    return true;
+  }
+  if (is_move_shape(command) && move_command(command)) return true;
+  if (command == "verbose") {
+    wait();
+    verbosity = 2;
+    return true;
+  }
+  return false;
+}
+
+bool Xboard::level_command(const std::string& mps, const std::string& base) {
+  int moves = 0;
+  if (!read_int(mps, moves) || moves < 0) return false;
+  if (moves == 0) moves = 60;
+  int minutes = 0;
+  int seconds = 0;
+  const std::string::size_type colon = base.find(':');
+  if (!read_int(base.substr(0, colon), minutes) || minutes < 0) return false;
+  if (colon != std::string::npos && (!read_int(base.substr(colon + 1), seconds) || seconds < 0)) {
+    return false;
+  }
+  const int64_t total = static_cast<int64_t>(minutes) * 60 + seconds;
+  if (total > MAX_SECONDS) return false;
+  wait();
+  set_time(moves, static_cast<int>(total));
+  return true;
+}
+
+bool Xboard::move_command(const std::string& word) {
+  // Parsing reads the board, which a running search changes.
+  wait();
+  if (no_position) {
+    send(LOG_BOTH, LOG_OUT, "Illegal move: ", word);
+    return true;
+  }
+  if (parse_move(word).is_null()) return false;
+  send(LOG_FILE, LOG_DEBUG, "move '", word, "' successfully parsed");
+  if (!play_move(word)) {
+    send(LOG_BOTH, LOG_OUT, "Illegal move: ", word);
+  } else if (!force) {
+    start_thinking();
+  }
+  return true;
+}
+
+void Xboard::think() {
+  if (verbosity > 1) {
+    std::lock_guard<std::mutex> lock(console_mutex());
+    log << LOG_FILE << board << std::endl;
+  }
+  const std::string m = search_move(false);
+  std::string reply;
+  if (m == "LOST") {
+    reply = current_position().side == BLACK ? "result 1-0 {White mates}"
+                                             : "result 0-1 {Black mates}";
+  } else if (m == "DRAW") {
+    reply = "result 1/2-1/2";
+  } else {
+    if (force) return;
+    play_move(m);
+    note_time_used();
+    // The statistics take the console lock themselves.
+    if (verbosity > 1) print_tables_usage();
+    reply = "move " + m;
+  }
+  send(LOG_BOTH, LOG_OUT, reply);
+}
+
+void Xboard::note_time_used() {
+  const int64_t elapsed = time_control.elapsed();
+  const int32_t per_move = time_control.time_per_move();
+  const float elapsed_seconds = static_cast<float>(elapsed) * 0.01f;
+  const float per_move_seconds = static_cast<float>(per_move) * 0.01f;
+  std::lock_guard<std::mutex> lock(console_mutex());
+  log << LOG_FILE << LOG_DEBUG << elapsed_seconds << " of " << per_move_seconds << " second"
+      << (per_move == 100 ? "" : "s") << " used to play" << std::endl;
+  if (verbosity > 1) log << std::endl;
+}
+
+void xboard_command(Settings& settings) {
+  // The character that ended the word; the rest of that line is the loop's first line.
+  std::cin.get();
+  auto xboard = std::make_unique<Xboard>(settings.tt_bytes, settings.mt_bytes, settings.log_file);
+  xboard->loop();
+}
