@@ -88,14 +88,15 @@ struct Command {
   bool ends_program;
 };
 
-// testsuite and xboard (which ends the program) join this table as their commands land.
 constexpr Command COMMANDS[] = {
     {"help", help_command, false},
     {"version", version_command, false},
     {"setboard", setboard_command, false},
     {"perft", perft_command, false},
     {"divide", divide_command, false},
+    {"testsuite", testsuite_command, false},
     {"perftsuite", perftsuite_command, false},
+    {"xboard", xboard_command, true},
     {"quit", nullptr, true},
 };
 
