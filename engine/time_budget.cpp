@@ -44,7 +44,7 @@ void Time::start(uint16_t ply) {
   current_move = static_cast<int32_t>((ply / 2u) % moves + 1);
   const int32_t per_move = time_per_move();
   coefficient = per_move <= 15 ? 4 : per_move <= 63 ? 8 : 16;
-  if (current_move == moves_per_control) coefficient /= 2;
+  if (static_cast<uint32_t>(current_move) == moves) coefficient /= 2;
 }
 
 bool Time::poll(uint32_t nodes) {

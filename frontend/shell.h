@@ -14,7 +14,7 @@ struct Settings {
 };
 
 // Each command reads its own arguments from std::cin.
-void perft_command(Settings& settings);       // never returns
+void perft_command(Settings& settings);       // counts depth 1 to 127
 void divide_command(Settings& settings);
 void perftsuite_command(Settings& settings);
 void testsuite_command(Settings& settings);

@@ -1,0 +1,10 @@
+# A table size outside 1 to 2047 megabytes, or no number, is refused before the banner.
+args: -t 99999999999
+status: 1
+--- stdin
+version
+--- stderr
+Invalid argument '99999999999'
+Try 'quillmoth -h' for more information.
+
+--- end
