@@ -11,7 +11,7 @@ whole run sits in a session of its own under a hard timeout, and only that proce
 ever killed.
 
 QM_GUI_STANDIN=/path/to/engine plays that XBoard engine in quillmoth's place (to prove the
-harness without quillmoth); the quillmoth-specific log checks are then skipped.
+harness without quillmoth); the checks of quillmoth's log file are then skipped.
 """
 
 import argparse
