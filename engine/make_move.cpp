@@ -151,13 +151,17 @@ bool Game::is_legal(Move m) const {
   }
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     const Square r = static_cast<Square>(112 * s);
-    if (from != r + 4) return false;
+    if (from != r + 4 || to != (type == KING_CASTLE ? r + 6 : r + 2)) return false;
     if (type == KING_CASTLE)
       return (pos.castle_rights & (2u << (2 * s))) &&
              can_castle_king_side(s, from, to, board, pieces);
     return (pos.castle_rights & (1u << (2 * s))) &&
            can_castle_queen_side(s, from, to, board, pieces);
   }
-  if (type == DOUBLE_PAWN_PUSH) return p.type() == PAWN && rank_of(from) == (s == WHITE ? 1 : 6);
+  // A code that no generation or parse makes (a sideways "double push", a one-square
+  // "castle") would leave the board and the piece lists disagreeing; refuse it.
+  if (type == DOUBLE_PAWN_PUSH)
+    return p.type() == PAWN && rank_of(from) == (s == WHITE ? 1 : 6) &&
+           to == from + 2 * PAWN_PUSH_DIRS[s];
   return Piece(board.cells[to]).is_empty();
 }

@@ -343,6 +343,11 @@ TEST(IsLegal, Cases) {
       {"4k3/8/8/8/8/7n/8/R3K2R w KQ - 0 1", mv("e1g1", KING_CASTLE), false, "g1 attacked"},
       {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", mv("e1g1", KING_CASTLE), false, "f1 occupied"},
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", mv("e1g1", QUIET_MOVE), false, "king's two steps as quiet"},
+      // Codes no generation or parse makes, which would leave board and lists disagreeing.
+      {"r3k2r/8/8/8/8/8/8/R3K2R b kq - 0 1", mv("e8f8", KING_CASTLE), false, "castle one step"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQ - 0 1", mv("e1d1", QUEEN_CASTLE), false, "castle one step"},
+      {"4k3/8/8/8/8/8/6P1/4K3 w - - 0 1", mv("g2g3", DOUBLE_PAWN_PUSH), false, "one-square double"},
+      {"4k3/8/8/8/8/7n/6P1/4K3 w - - 0 1", mv("g2h3", DOUBLE_PAWN_PUSH), false, "diagonal double"},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", mv("e8g8", KING_CASTLE), true, "Black king side"},
       {CASTLES_FEN, mv("e8g8", KING_CASTLE), false, "Black castling on White's move"},
       {"4k3/8/8/8/8/8/8/R2K3R w - - 0 1", mv("d1f1", KING_CASTLE), false, "not from e1"},
