@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "game.h"
+#include "test_helpers.h"
 
 namespace {
 
-std::unique_ptr<Game> load(const std::string& fen) {
-  auto game = std::make_unique<Game>(1u << 20, 1u << 20);
-  EXPECT_TRUE(game->init(fen)) << fen;
-  return game;
-}
+using qt::load;
 
-Move move(const char* text, MoveType type = QUIET_MOVE) {
-  return Move(make_square(text[0] - 'a', text[1] - '1'), make_square(text[2] - 'a', text[3] - '1'),
-              type);
-}
+Move move(const char* text, MoveType type = QUIET_MOVE) { return qt::mv(text, type); }
 
 // Swaps std::cout's buffer for a string and restores buffer and format flags afterwards.
 class CoutCapture {
