@@ -60,7 +60,7 @@ class TranscriptError(Exception):
 
 def parse(path):
     lines = path.read_text(encoding="utf-8").split("\n")
-    spec = {"args": [], "status": 0, "timeout": 60.0, "sections": {}}
+    script = {"args": [], "status": 0, "timeout": 60.0, "sections": {}}
     i = 0
     while i < len(lines) and not lines[i].startswith("--- "):
         line = lines[i]
@@ -73,11 +73,11 @@ def parse(path):
         value = value.strip()
         try:
             if key == "args":
-                spec["args"] = shlex.split(value)
+                script["args"] = shlex.split(value)
             elif key == "status":
-                spec["status"] = int(value)
+                script["status"] = int(value)
             else:
-                spec["timeout"] = float(value)
+                script["timeout"] = float(value)
         except ValueError as error:
             raise TranscriptError(f"line {i}: {error}") from None
     if i == len(lines):
@@ -92,16 +92,16 @@ def parse(path):
         name, regex = header[0], header[1:] == ["re"]
         if name == "stdin" and regex:
             raise TranscriptError(f"line {i + 1}: stdin takes no modifier")
-        if name in spec["sections"]:
+        if name in script["sections"]:
             raise TranscriptError(f"line {i + 1}: second {name} section")
         j = i + 1
         while j < len(lines) and not lines[j].startswith("--- "):
             j += 1
         if j == len(lines):
             raise TranscriptError("missing '--- end'")
-        spec["sections"][name] = ("\n".join(lines[i + 1:j]), regex)
+        script["sections"][name] = ("\n".join(lines[i + 1:j]), regex)
         i = j
-    return spec
+    return script
 
 
 def line_matches(pattern, line, regex):
@@ -131,28 +131,28 @@ def diff(name, expected, actual, regex):
 
 
 def run(path, exe, wrapper):
-    spec = parse(path)
-    stdin = spec["sections"].get("stdin", ("", False))[0]
-    command = shlex.split(wrapper) + [exe] + spec["args"]
+    script = parse(path)
+    stdin = script["sections"].get("stdin", ("", False))[0]
+    command = shlex.split(wrapper) + [exe] + script["args"]
     try:
         result = subprocess.run(
             command,
             input=stdin.encode("utf-8"),
             capture_output=True,
             cwd=DATA_DIR,
-            timeout=spec["timeout"],
+            timeout=script["timeout"],
         )
     except subprocess.TimeoutExpired:
-        return [f"timed out after {spec['timeout']:g} s"]
+        return [f"timed out after {script['timeout']:g} s"]
 
     failures = []
-    if result.returncode != spec["status"]:
-        failures.append(f"exit status {result.returncode}, expected {spec['status']}")
+    if result.returncode != script["status"]:
+        failures.append(f"exit status {result.returncode}, expected {script['status']}")
     for name, data in (("stdout", result.stdout), ("stderr", result.stderr)):
         actual = data.decode("utf-8", errors="backslashreplace")
         if wrapper:
             actual = actual.replace("\r\n", "\n")
-        expected, regex = spec["sections"].get(name, ("", False))
+        expected, regex = script["sections"].get(name, ("", False))
         if not matches(expected, actual, regex):
             failures.append(f"{name} differs:\n" + diff(name, expected, actual, regex))
     return failures
