@@ -1,5 +1,24 @@
 #include "game.h"
 
+namespace {
+
+// Moves whatever stands on from to the empty square to, keeping its list entry in step.
+inline void relocate(Board& board, Pieces& pieces, Square from, Square to) {
+  const Piece p(board.cells[from]);
+  board.cells[from] = 0;
+  board.cells[to] = p.code;
+  pieces.squares[p.color()][p.type()][p.slot()] = to;
+}
+
+// The rook's corner and its square after castling of colour s.
+inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& castled) {
+  const Square r = static_cast<Square>(112 * s);
+  corner = type == KING_CASTLE ? static_cast<Square>(r + 7) : r;
+  castled = static_cast<Square>(type == KING_CASTLE ? r + 5 : r + 3);
+}
+
+}  // namespace
+
 void Game::make_move(Move m) {
   ++nodes;
   const Square from = m.from(), to = m.to();
@@ -59,19 +78,14 @@ void Game::make_move(Move m) {
   }
 
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
-    const Square rook_from = type == KING_CASTLE ? static_cast<Square>(r + 7) : r;
-    const Square rook_to = static_cast<Square>(type == KING_CASTLE ? r + 5 : r + 3);
-    const Piece rook(board.cells[rook_from]);
-    board.cells[rook_from] = 0;
-    board.cells[rook_to] = rook.code;
-    pieces.squares[s][ROOK][rook.slot()] = rook_to;
-    pos.hash ^= zobrist.pieces[s][ROOK][rook_from] ^ zobrist.pieces[s][ROOK][rook_to];
+    Square corner, castled;
+    castle_rook_squares(s, type, corner, castled);
+    relocate(board, pieces, corner, castled);
+    pos.hash ^= zobrist.pieces[s][ROOK][corner] ^ zobrist.pieces[s][ROOK][castled];
     pos.castled |= 1u << s;
   }
 
-  board.cells[from] = 0;
-  board.cells[to] = p.code;
-  pieces.squares[s][p.type()][p.slot()] = to;
+  relocate(board, pieces, from, to);
   pos.hash ^= zobrist.pieces[s][p.type()][from] ^ zobrist.pieces[s][p.type()][to];
 
   if (type == DOUBLE_PAWN_PUSH) {
@@ -110,14 +124,9 @@ void Game::undo_move(Move m) {
   }
   del_position();
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
-    const Color s = current_position().side;
-    const Square r = static_cast<Square>(112 * s);
-    const Square rook_home = type == KING_CASTLE ? static_cast<Square>(r + 7) : r;
-    const Square rook_now = static_cast<Square>(type == KING_CASTLE ? r + 5 : r + 3);
-    const Piece rook(board.cells[rook_now]);
-    board.cells[rook_now] = 0;
-    board.cells[rook_home] = rook.code;
-    pieces.squares[s][ROOK][rook.slot()] = rook_home;
+    Square corner, castled;
+    castle_rook_squares(current_position().side, type, corner, castled);
+    relocate(board, pieces, castled, corner);
   }
 }
 
