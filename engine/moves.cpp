@@ -125,10 +125,7 @@ void Moves::generate(MoveType filter) {
         const Piece q(cells[t]);
         if (!q.is_empty() && q.color() == o) {
           if (rank_of(t) == last_rank) {
-            add(Move(f, t, KNIGHT_PROMOTION_CAPTURE));
-            add(Move(f, t, BISHOP_PROMOTION_CAPTURE));
-            add(Move(f, t, ROOK_PROMOTION_CAPTURE));
-            add(Move(f, t, QUEEN_PROMOTION_CAPTURE));
+            add_promotions(f, t, KNIGHT_PROMOTION_CAPTURE);
           } else {
             add(Move(f, t, CAPTURE));
           }
@@ -141,10 +138,7 @@ void Moves::generate(MoveType filter) {
       const Square t = static_cast<Square>(f + push);
       if (Piece(cells[t]).is_empty()) {
         if (rank_of(t) == last_rank) {
-          add(Move(f, t, KNIGHT_PROMOTION));
-          add(Move(f, t, BISHOP_PROMOTION));
-          add(Move(f, t, ROOK_PROMOTION));
-          add(Move(f, t, QUEEN_PROMOTION));
+          add_promotions(f, t, KNIGHT_PROMOTION);
         } else {
           add(Move(f, t, QUIET_MOVE));
           const Square t2 = static_cast<Square>(t + push);
@@ -167,6 +161,13 @@ void Moves::generate(MoveType filter) {
                               *pieces))
       add(Move(static_cast<Square>(r + 4), static_cast<Square>(r + 2), QUEEN_CASTLE));
   }
+}
+
+// Knight to queen, leaving out a kind whose list is full: its tenth piece would have no slot.
+void Moves::add_promotions(Square f, Square t, MoveType knight) {
+  const uint8_t* counts = pieces->counts[position->side];
+  for (int k = 0; k < 4; ++k)
+    if (counts[KNIGHT + k] < MAX_OF_KIND) add(Move(f, t, static_cast<MoveType>(knight + k)));
 }
 
 void Moves::generate_pieces(Color side, PieceType type, MoveType filter) {

@@ -51,6 +51,7 @@ class Moves {
   ExtendedMove* slots() const { return base; }
   ExtendedMove* base;
   ExtendedMove select();
+  void add_promotions(Square from, Square to, MoveType knight);
 };
 
 bool can_castle_king_side(Color c, Square king, Square target, const Board& board,
