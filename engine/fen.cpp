@@ -1,9 +1,8 @@
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "game.h"
+#include "numbers.h"
 
 namespace {
 
@@ -13,13 +12,12 @@ int piece_type_of(char ch) {
 }
 
 // The leading integer of a word, as stream extraction would read it; false when there is none.
+// Beyond 64 bits it only has to stay out of range of the field it is read for.
 bool leading_number(const std::string& word, long long& value) {
-  const char* s = word.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s, &end, 10);
-  if (end == s) return false;
-  value = errno == ERANGE ? (v < 0 ? -1 : 1LL << 40) : v;
+  long long v = 0;
+  const LeadingInteger read = read_integer(word, v);
+  if (!read.found) return false;
+  value = read.in_range ? v : (word[0] == '-' ? -1 : 1LL << 40);
   return true;
 }
 

@@ -6,11 +6,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "constants.h"
 #include "game.h"
+#include "numbers.h"
 #include "shell.h"
 
 namespace {
@@ -30,29 +31,19 @@ std::unique_ptr<Game> load_game(const Settings& settings, const std::string& fen
   return game;
 }
 
-// The whole word must be a number; std::stoi alone would take "3x" as 3.
+// The whole word must be a number: "3x" is no depth.
 bool parse_depth(const std::string& word, int& depth) {
-  std::size_t used = 0;
-  try {
-    depth = std::stoi(word, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == word.size() && depth >= 1 && depth <= MAX_DEPTH;
+  const LeadingInteger read = read_integer(word, depth);
+  return read.found && read.in_range && read.used == word.size() && depth >= 1 &&
+         depth <= MAX_DEPTH;
 }
 
-// Leading blanks skipped, digits up to the first other character (a CR of a CRLF file,
-// for one); false without a digit or beyond 64 bits.
+// Leading blanks skipped, an optional "+", digits up to the first other character (a CR of a
+// CRLF file, for one); false without a digit, for a negative count or beyond 64 bits.
 bool parse_count(const std::string& text, std::size_t pos, uint64_t& count) {
   while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-  if (pos == text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
-  count = 0;
-  for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos) {
-    const unsigned digit = static_cast<unsigned>(text[pos] - '0');
-    if (count > (UINT64_MAX - digit) / 10) return false;
-    count = count * 10 + digit;
-  }
-  return true;
+  const LeadingInteger read = read_integer(std::string_view(text).substr(pos), count);
+  return read.found && read.in_range;
 }
 
 void write_mark(bool right, bool color) {
@@ -136,8 +127,8 @@ void divide_command(Settings& settings) {
 void perftsuite_command(Settings& settings) {
   std::string name;
   std::cin >> name;
-  std::ifstream file(name);
-  if (!file) {
+  std::ifstream file;
+  if (!open_input(file, name)) {
     std::cerr << "Cannot open '" << name << "': No such file or directory\n";
     return;
   }
