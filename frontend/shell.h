@@ -1,7 +1,10 @@
 #pragma once
 // What the shell's commands share: the settings from the options and the current FEN.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "constants.h"
 
@@ -19,3 +22,12 @@ void divide_command(Settings& settings);
 void perftsuite_command(Settings& settings);
 void testsuite_command(Settings& settings);
 void xboard_command(Settings& settings);      // runs XBoard mode; the program then exits 0
+
+// Opens a file of the shell's commands. A directory opens as a stream on some systems and then
+// reads nothing; it counts as a file that cannot be opened.
+inline bool open_input(std::ifstream& file, const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return false;
+  file.open(name);
+  return file.is_open();
+}

@@ -27,8 +27,8 @@ void testsuite_command(Settings& settings) {
   std::string rest;
   std::getline(std::cin, rest);
 
-  std::ifstream file(name);
-  if (!file.is_open()) {
+  std::ifstream file;
+  if (!open_input(file, name)) {
     std::cerr << "Cannot open '" << name << "': No such file or directory" << std::endl;
     return;
   }
