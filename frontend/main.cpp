@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <iomanip>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +66,22 @@ bool parse_table_size(const char* text, int& bytes) {
   if (mb < MIN_TABLE_MB || mb > MAX_TABLE_MB) return false;
   bytes = mb << 20;
   return true;
+}
+
+// Every command builds its tables anew; when they cannot be had at all, the run ends before
+// it starts. Raw memory is enough to know, and costs nothing to touch.
+bool tables_fit(const Settings& settings) {
+  void* tt = ::operator new(static_cast<std::size_t>(settings.tt_bytes), std::nothrow);
+  void* mt = ::operator new(static_cast<std::size_t>(settings.mt_bytes), std::nothrow);
+  ::operator delete(tt);
+  ::operator delete(mt);
+  return tt != nullptr && mt != nullptr;
+}
+
+void report_no_memory(const Settings& settings) {
+  std::cerr << "Cannot allocate the hash tables ("
+            << (settings.tt_bytes >> 20) + (settings.mt_bytes >> 20) << " MB)\n"
+            << TRY_HELP << '\n';
 }
 
 void help_command(Settings&) {
@@ -136,6 +154,11 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  if (!tables_fit(settings)) {
+    report_no_memory(settings);
+    return 1;
+  }
+
   std::cout << "Quillmoth " << VERSION << "\n\n";
   settings.fen = DEFAULT_FEN;
 
@@ -148,7 +171,13 @@ int main(int argc, char* argv[]) {
       std::cerr << "Invalid command '" << word << "'\n";
       continue;
     }
-    if (command->run) command->run(settings);
+    // Memory can still run short later, when a command builds its tables.
+    try {
+      if (command->run) command->run(settings);
+    } catch (const std::bad_alloc&) {
+      report_no_memory(settings);
+      return 1;
+    }
     if (command->ends_program) return 0;
   }
 }
