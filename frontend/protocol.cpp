@@ -125,9 +125,9 @@ std::string Protocol::search_move(bool san) {
   if (!san) return coordinates;
 
   std::string text = output_move(best);
-  if (play_move(coordinates)) {
-    if (is_check(current_position().side)) text += "+";
-    undo_move();
-  }
+  // Made only to see whether it checks: not kept, so no carry-down of a long game either.
+  Game::make_move(best);
+  if (is_check(current_position().side)) text += "+";
+  Game::undo_move(best);
   return text;
 }

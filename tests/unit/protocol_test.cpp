@@ -187,6 +187,23 @@ TEST(ProtocolSearch, MateInOneInAlgebraicNotation) {
   EXPECT_TRUE(snapshot(*p) == before);
 }
 
+TEST(ProtocolSearch, CheckTestKeepsALongGameWhole) {
+  // At the record where the next kept move would carry the game down, naming the best move
+  // in algebraic notation still leaves every move of the game to take back.
+  auto p = make_protocol();
+  const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  for (int ply = 0; ply < CARRY_AT; ++ply) ASSERT_TRUE(p->play_move(shuffle[ply % 4])) << ply;
+  ASSERT_EQ(p->positions.current, CARRY_AT);
+  p->max_depth = 2;
+  const Snapshot before = snapshot(*p);
+  const std::string text = p->search_move(true);
+  EXPECT_NE(text, "LOST");
+  EXPECT_NE(text, "DRAW");
+  EXPECT_TRUE(snapshot(*p) == before);
+  EXPECT_EQ(p->positions.ply_offset, 0);
+  EXPECT_EQ(p->history.size(), static_cast<size_t>(CARRY_AT));
+}
+
 TEST(ProtocolSearch, EndOfGameTexts) {
   struct Case {
     const char* fen;
