@@ -2,6 +2,7 @@
 // Fixed-size hash tables: one slot per hash, a store always replaces.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "move.h"
@@ -30,12 +31,11 @@ class HashTable {
 
   explicit HashTable(uint32_t bytes)
       : hits(0), collisions(0), misses(0), nb_entries(static_cast<int32_t>(bytes / 16)),
-        entries(new Entry[bytes / 16 > 0 ? bytes / 16 : 1]) {
+        entries(std::make_unique<Entry[]>(bytes / 16 > 0 ? bytes / 16 : 1)) {
     // A byte size below one entry still gets one slot, so the mask never indexes
     // outside the array.
     if (nb_entries < 1) nb_entries = 1;
   }
-  ~HashTable() { delete[] entries; }
   HashTable(const HashTable&) = delete;
   HashTable& operator=(const HashTable&) = delete;
 
@@ -77,7 +77,7 @@ class HashTable {
   int32_t collisions;
   int32_t misses;
   int32_t nb_entries;
-  Entry* entries;
+  std::unique_ptr<Entry[]> entries;
 
  private:
   uint32_t slot(uint64_t hash) const {
