@@ -26,8 +26,9 @@ enum MoveType : uint8_t {
   QUEEN_PROMOTION_CAPTURE = 15
 };
 
-constexpr uint8_t PROMOTION_TYPES[8] = {KNIGHT, BISHOP, ROOK, QUEEN, KNIGHT, BISHOP, ROOK, QUEEN};
-constexpr uint8_t CASTLE_SIDES[2] = {KING, QUEEN};
+inline constexpr uint8_t PROMOTION_TYPES[8] = {KNIGHT, BISHOP, ROOK, QUEEN,
+                                              KNIGHT, BISHOP, ROOK, QUEEN};
+inline constexpr uint8_t CASTLE_SIDES[2] = {KING, QUEEN};
 
 // From the high bits down: origin file, origin rank, target file, target rank, type.
 struct Move {
@@ -46,7 +47,13 @@ struct Move {
   constexpr MoveType type() const { return static_cast<MoveType>(code & 15); }
 
   constexpr bool is_null() const { return type() == NULL_MOVE; }
-  constexpr bool is_capture() const { return (code & 4) && type() != NULL_MOVE; }
+  // Bit 2 of the type: every capture, en passant included, and the null move.
+  constexpr bool has_capture_bit() const { return (code & 4) != 0; }
+  constexpr bool is_capture() const { return has_capture_bit() && type() != NULL_MOVE; }
+  // Bit 2 or bit 3: a capture or a promotion (or the null move).
+  constexpr bool captures_or_promotes() const { return (code & 12) != 0; }
+  // A quiet move or a double push: no capture, promotion or castling (bits 1 to 3 clear).
+  constexpr bool is_plain() const { return (code & 14) == 0; }
   constexpr bool is_promotion() const { return (code & 8) != 0; }
   constexpr bool is_castle() const { return type() == KING_CASTLE || type() == QUEEN_CASTLE; }
 

@@ -15,8 +15,8 @@ struct ExtendedMove {
 
 enum MovesState : uint8_t { BEST, GOOD_CAPTURES, KILLERS, BAD_CAPTURES, QUIET_MOVES, UNDEF_MOVES };
 
-constexpr int MAX_LEVELS = 128;
-constexpr int MAX_MOVES = 256;
+inline constexpr int MAX_LEVELS = 128;
+inline constexpr int MAX_MOVES = 256;
 
 extern uint8_t MVV_LVA_SCORES[7 * 7];
 
@@ -34,6 +34,13 @@ class Moves {
   void generate_pieces(Color side, PieceType type, MoveType filter);
   uint8_t mvv_lva(Move move) const;
   static void init_mvv_lva_scores();
+  // True once the captures are all handed out: the next call would go on to the killers and
+  // generate the quiet moves, which a captures-only user stops before.
+  bool captures_used_up() const {
+    return state > GOOD_CAPTURES ||
+           (state == GOOD_CAPTURES &&
+            next_index >= stage_sizes[BEST] + stage_sizes[KILLERS] + stage_sizes[GOOD_CAPTURES]);
+  }
 
   ExtendedMove (*lists)[MAX_MOVES];
   int* level;

@@ -100,7 +100,7 @@ int Game::search(int alpha, int beta, int depth, int ply) {
       best_score = score;
       best_move = m;
       if (score >= beta) {
-        if (!(m.code & 4)) set_killer(m, depth);
+        if (!m.has_capture_bit()) set_killer(m, depth);
         cut = true;
         break;
       }
@@ -110,14 +110,13 @@ int Game::search(int alpha, int beta, int depth, int ply) {
 
     const bool gives_check = is_check(opponent);
     const bool killer = m == killers[depth][0] || m == killers[depth][1];
-    const MoveType type = m.type();
 
     // Futility: a quiet move this far below alpha cannot bring it back near the leaves.
     if (!in_check && !gives_check && !killer) {
       const Piece moved(board.cells[m.to()]);
       const bool pawn_to_seventh =
           moved.type() == PAWN && rank_of(m.to()) == (side == WHITE ? 6 : 1);
-      if (!pawn_to_seventh && (type & 14) == 0 && best_score <= MATE_THRESHOLD &&
+      if (!pawn_to_seventh && m.is_plain() && best_score <= MATE_THRESHOLD &&
           pieces.totals[opponent] > 3 && depth <= 3 &&
           -material_eval() + FUTILITY_MARGINS[depth] < alpha) {
         undo_move(m);
@@ -127,7 +126,8 @@ int Game::search(int alpha, int beta, int depth, int ply) {
 
     // Late moves: a null window first, one ply shallower when quiet; a full re-search only
     // when the score lands inside the window.
-    const int r = (!in_check && !gives_check && !killer && (type & 12) == 0 && depth > 2) ? 1 : 0;
+    const int r =
+        (!in_check && !gives_check && !killer && !m.captures_or_promotes() && depth > 2) ? 1 : 0;
     score = -search<false>(-alpha - 1, -alpha, depth - r - 1, ply + 1);
     if (alpha < score && score < beta) {
       score = -search<false>(-beta, -alpha, depth - 1, ply + 1);
@@ -139,7 +139,7 @@ int Game::search(int alpha, int beta, int depth, int ply) {
       best_score = score;
       best_move = m;
       if (score >= beta) {
-        if (!(m.code & 4)) set_killer(m, depth);
+        if (!m.has_capture_bit()) set_killer(m, depth);
         cut = true;
         break;
       }
@@ -186,10 +186,7 @@ int Game::quiescence(int alpha, int beta, int ply) {
   Moves moves = open_moves(true);
   for (;;) {
     // Captures only: stop before the list would go on to killers and quiet moves.
-    if (moves.state == GOOD_CAPTURES &&
-        moves.next_index >= moves.stage_sizes[BEST] + moves.stage_sizes[KILLERS] +
-                                moves.stage_sizes[GOOD_CAPTURES])
-      break;
+    if (moves.captures_used_up()) break;
     const ExtendedMove em = moves.next();
     if (em.move.is_null() || moves.state != GOOD_CAPTURES) break;
     make_move(em.move);

@@ -63,24 +63,25 @@ struct TypeCase {
   PieceType promotion;
   PieceType castle;
   bool capture;
+  bool plain;  // neither capture nor promotion nor castling
 };
 
 constexpr TypeCase TYPE_CASES[] = {
-    {QUIET_MOVE, EMPTY, EMPTY, false},
-    {DOUBLE_PAWN_PUSH, EMPTY, EMPTY, false},
-    {KING_CASTLE, EMPTY, KING, false},
-    {QUEEN_CASTLE, EMPTY, QUEEN, false},
-    {CAPTURE, EMPTY, EMPTY, true},
-    {EN_PASSANT, EMPTY, EMPTY, true},
-    {NULL_MOVE, EMPTY, EMPTY, false},
-    {KNIGHT_PROMOTION, KNIGHT, EMPTY, false},
-    {BISHOP_PROMOTION, BISHOP, EMPTY, false},
-    {ROOK_PROMOTION, ROOK, EMPTY, false},
-    {QUEEN_PROMOTION, QUEEN, EMPTY, false},
-    {KNIGHT_PROMOTION_CAPTURE, KNIGHT, EMPTY, true},
-    {BISHOP_PROMOTION_CAPTURE, BISHOP, EMPTY, true},
-    {ROOK_PROMOTION_CAPTURE, ROOK, EMPTY, true},
-    {QUEEN_PROMOTION_CAPTURE, QUEEN, EMPTY, true},
+    {QUIET_MOVE, EMPTY, EMPTY, false, true},
+    {DOUBLE_PAWN_PUSH, EMPTY, EMPTY, false, true},
+    {KING_CASTLE, EMPTY, KING, false, false},
+    {QUEEN_CASTLE, EMPTY, QUEEN, false, false},
+    {CAPTURE, EMPTY, EMPTY, true, false},
+    {EN_PASSANT, EMPTY, EMPTY, true, false},
+    {NULL_MOVE, EMPTY, EMPTY, false, false},
+    {KNIGHT_PROMOTION, KNIGHT, EMPTY, false, false},
+    {BISHOP_PROMOTION, BISHOP, EMPTY, false, false},
+    {ROOK_PROMOTION, ROOK, EMPTY, false, false},
+    {QUEEN_PROMOTION, QUEEN, EMPTY, false, false},
+    {KNIGHT_PROMOTION_CAPTURE, KNIGHT, EMPTY, true, false},
+    {BISHOP_PROMOTION_CAPTURE, BISHOP, EMPTY, true, false},
+    {ROOK_PROMOTION_CAPTURE, ROOK, EMPTY, true, false},
+    {QUEEN_PROMOTION_CAPTURE, QUEEN, EMPTY, true, false},
 };
 
 TEST(Move, TypeBitsDecode) {
@@ -91,6 +92,10 @@ TEST(Move, TypeBitsDecode) {
     EXPECT_EQ(m.castle_side(), c.castle);
     EXPECT_EQ(m.is_capture(), c.capture);
     EXPECT_EQ(m.is_promotion(), c.promotion != EMPTY);
+    // The search's tests of the type bits; the null move carries the capture bit.
+    EXPECT_EQ(m.is_plain(), c.plain);
+    EXPECT_EQ(m.has_capture_bit(), c.capture || c.type == NULL_MOVE);
+    EXPECT_EQ(m.captures_or_promotes(), c.capture || c.promotion != EMPTY || c.type == NULL_MOVE);
   }
 }
 
