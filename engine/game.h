@@ -15,10 +15,10 @@
 #include "time_budget.h"
 #include "zobrist.h"
 
-constexpr int INF = 29999;
-constexpr int MATE_THRESHOLD = 29870;
+inline constexpr int INF = 29999;
+inline constexpr int MATE_THRESHOLD = 29870;
 // Deepest ply a search node may open a move list at: levels 1 to 127 exist.
-constexpr int MAX_PLY = 127;
+inline constexpr int MAX_PLY = 127;
 
 class Game {
  public:

@@ -11,7 +11,7 @@ constexpr Color other(Color c) { return static_cast<Color>(c ^ 1); }
 
 enum PieceType : uint8_t { EMPTY = 0, PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING };
 
-constexpr char PIECE_CHARS[] = "PNBRQK";
+inline constexpr char PIECE_CHARS[] = "PNBRQK";
 static_assert(sizeof(PIECE_CHARS) == 7, "one letter per kind from PAWN to KING");
 
 // Bit 0 colour, bits 1-3 kind, bits 4-7 slot in the piece list.

@@ -27,7 +27,7 @@ struct Position {
   Color side = WHITE;
 };
 
-constexpr int MAX_POSITIONS = 512;
+inline constexpr int MAX_POSITIONS = 512;
 
 struct Positions {
   bool is_repetition() const;

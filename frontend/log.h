@@ -10,7 +10,7 @@ enum LogMode : int { LOG_CONSOLE = 0, LOG_FILE = 1, LOG_BOTH = 2 };
 
 enum LogDirection : int { LOG_IN = 0, LOG_OUT = 1, LOG_DEBUG = 2 };
 
-constexpr const char* LOG_PREFIXES[3] = {">> ", "<< ", "## "};
+inline constexpr const char* LOG_PREFIXES[3] = {">> ", "<< ", "## "};
 
 // Holds no lock: the XBoard front end writes each message as one unit under console_mutex().
 class Log : public std::ostream {

@@ -10,8 +10,8 @@
 // A game longer than the position stack keeps going: a move that takes the game above record
 // CARRY_AT carries the last CARRY_KEEP records down to the bottom. A search then still has its
 // 128 records of room, and repetition detection (at most 100 plies back) sees all it needs.
-constexpr int CARRY_AT = 300;
-constexpr int CARRY_KEEP = 128;
+inline constexpr int CARRY_AT = 300;
+inline constexpr int CARRY_KEEP = 128;
 static_assert(CARRY_AT + MAX_PLY + 1 <= MAX_POSITIONS, "a search fits above the game");
 static_assert(CARRY_KEEP > 100, "repetition detection reads up to 100 plies back");
 static_assert(CARRY_KEEP <= CARRY_AT, "carried records come from below the current one");
