@@ -1,14 +1,17 @@
 #include "time_budget.h"
 
-int64_t centiseconds_since(clock_t start) {
-  const clock_t diff = clock() - start;
-  return static_cast<int64_t>(diff) * 100 / static_cast<int64_t>(CLOCKS_PER_SEC);
+#include <algorithm>
+
+int64_t centiseconds_since(Clock::time_point start) {
+  using Centiseconds = std::chrono::duration<int64_t, std::centi>;
+  return std::chrono::duration_cast<Centiseconds>(Clock::now() - start).count();
 }
 
-Time::Time(int moves, int seconds)
+Time::Time(int moves, int seconds, int increment_centiseconds)
     : poll_interval(50000), last_poll_nodes(0), moves_per_control(moves),
       allotted_time(seconds * 100), current_move(1), remaining_time(seconds * 100),
-      coefficient(4), start_clock(0), aborted(false) {}
+      increment(increment_centiseconds), coefficient(4), start_clock(), aborted(false),
+      out_of_time(false) {}
 
 Time& Time::operator=(const Time& o) {
   poll_interval = o.poll_interval;
@@ -17,44 +20,54 @@ Time& Time::operator=(const Time& o) {
   allotted_time = o.allotted_time;
   current_move = o.current_move;
   remaining_time = o.remaining_time;
+  increment = o.increment;
   coefficient = o.coefficient;
   start_clock = o.start_clock;
   aborted.store(o.aborted.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  out_of_time = o.out_of_time;
   return *this;
 }
 
 int32_t Time::time_per_move() const {
-  // A control of fewer than one move or a clock below zero would divide by zero or
-  // give a negative budget: read them as one move and no time left.
-  const int32_t moves = moves_per_control < 1 ? 1 : moves_per_control;
+  // A clock below zero would give a negative budget: read it as no time left.
   const int32_t left = remaining_time < 0 ? 0 : remaining_time;
-  int32_t divisor = moves - current_move + 1;
-  if (divisor < 1) divisor = 1;
-  return left / divisor;
+  int32_t divisor = SUDDEN_DEATH_MOVES;
+  if (moves_per_control >= 1) {
+    divisor = moves_per_control - current_move + 1;
+    if (divisor < 1) divisor = 1;
+  }
+  const int32_t share = left / divisor;
+  if (increment <= 0) return share;
+  const int64_t with_increment = static_cast<int64_t>(share) + increment;
+  const int32_t limit = left / INCREMENT_LIMIT_DIVISOR;
+  return std::max(share, static_cast<int32_t>(std::min<int64_t>(with_increment, limit)));
 }
 
 int64_t Time::elapsed() const { return centiseconds_since(start_clock); }
 
 void Time::start(uint16_t ply) {
-  start_clock = clock();
+  start_clock = Clock::now();
   poll_interval = 1000000;
   last_poll_nodes = 0;
-  aborted.store(false, std::memory_order_relaxed);
-  const uint32_t moves = moves_per_control < 1 ? 1u : static_cast<uint32_t>(moves_per_control);
+  out_of_time = false;
+  const bool counted = moves_per_control >= 1;
+  const uint32_t moves = counted ? static_cast<uint32_t>(moves_per_control) : 1u;
   current_move = static_cast<int32_t>((ply / 2u) % moves + 1);
   const int32_t per_move = time_per_move();
   coefficient = per_move <= 15 ? 4 : per_move <= 63 ? 8 : 16;
-  if (static_cast<uint32_t>(current_move) == moves) coefficient /= 2;
+  // The last move of a control has all that is left for its share: it keeps further from it.
+  if (counted && static_cast<uint32_t>(current_move) == moves) coefficient /= 2;
 }
 
 bool Time::poll(uint32_t nodes) {
-  if (nodes - last_poll_nodes <= poll_interval) return aborted.load(std::memory_order_relaxed);
+  if (nodes - last_poll_nodes <= poll_interval) {
+    return out_of_time || aborted.load(std::memory_order_relaxed);
+  }
   last_poll_nodes = nodes;
-  if (aborted.load(std::memory_order_relaxed)) return true;
+  if (out_of_time || aborted.load(std::memory_order_relaxed)) return true;
   const int64_t used = elapsed();
   const uint32_t per_move = static_cast<uint32_t>(time_per_move());
-  const bool stop = used * coefficient > static_cast<int64_t>(per_move * static_cast<uint32_t>(coefficient - 1));
-  // Only ever raise the flag here: a stop requested meanwhile by the other thread stays.
-  if (stop) aborted.store(true, std::memory_order_relaxed);
-  return aborted.load(std::memory_order_relaxed);
+  out_of_time = used * coefficient >
+                static_cast<int64_t>(per_move * static_cast<uint32_t>(coefficient - 1));
+  return out_of_time || aborted.load(std::memory_order_relaxed);
 }

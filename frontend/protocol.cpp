@@ -3,7 +3,7 @@
 #include <algorithm>
 
 Protocol::Protocol(uint32_t tt_bytes, uint32_t mt_bytes)
-    : Game(tt_bytes, mt_bytes), max_depth(127), verbosity(0) {}
+    : Game(tt_bytes, mt_bytes), max_depth(DEFAULT_MAX_DEPTH), verbosity(0) {}
 
 void Protocol::new_game() {
   transposition_table.clear();
@@ -17,8 +17,8 @@ bool Protocol::set_board(const std::string& fen) {
   return true;
 }
 
-bool Protocol::set_time(int moves, int seconds) {
-  time_control = Time(moves, seconds);
+bool Protocol::set_time(int moves, int seconds, int increment) {
+  time_control = Time(moves, seconds, increment);
   return true;
 }
 

@@ -16,6 +16,9 @@ static_assert(CARRY_AT + MAX_PLY + 1 <= MAX_POSITIONS, "a search fits above the 
 static_assert(CARRY_KEEP > 100, "repetition detection reads up to 100 plies back");
 static_assert(CARRY_KEEP <= CARRY_AT, "carried records come from below the current one");
 
+// The depth limit of a new Protocol, and of every new game in XBoard mode.
+constexpr int32_t DEFAULT_MAX_DEPTH = 127;
+
 class Protocol : public Game {
  public:
   Protocol(uint32_t tt_bytes, uint32_t mt_bytes);
@@ -23,7 +26,8 @@ class Protocol : public Game {
   void new_game();
   // False, and the game as it was, when the position is refused.
   bool set_board(const std::string& fen);
-  bool set_time(int moves, int seconds);
+  // moves < 1: no move count; increment in centiseconds.
+  bool set_time(int moves, int seconds, int increment = 0);
   bool set_remaining_time(int centiseconds);
   bool set_output_thinking(bool on);
 

@@ -1,5 +1,6 @@
 #include "xboard.h"
 
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -66,12 +67,23 @@ void Xboard::wait() {
 
 void Xboard::stop_and_wait() {
   // Force first, so the stopped search neither plays nor sends its move.
+  const bool was_force = force;
   force = true;
   time_control.aborted = true;
+  wait();
+  force = was_force;
+}
+
+void Xboard::finish_search() {
+  // In force mode the running search's move is thrown away: no use waiting it out.
+  if (force) time_control.aborted = true;
   wait();
 }
 
 void Xboard::start_thinking() {
+  // The search never clears the stop itself, so a "?" that comes before it has started its
+  // clock still reaches it.
+  time_control.aborted = false;
   try {
     thread = std::thread(&Xboard::think, this);
   } catch (const std::system_error& error) {
@@ -112,7 +124,7 @@ void Xboard::loop() {
     if (line == "quit") break;
     if (!execute(line, split(line))) note_unrecognized(line);
   }
-  wait();
+  finish_search();
 }
 
 bool Xboard::execute(const std::string& line, const std::vector<std::string>& words) {
@@ -137,6 +149,7 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
     new_game();
     set_board(DEFAULT_FEN);
     no_position = false;
+    max_depth = DEFAULT_MAX_DEPTH;
     force = false;
     return true;
   }
@@ -146,13 +159,15 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
     new_game();
     no_position = !set_board(line.substr(9));
     if (no_position) send(LOG_BOTH, LOG_OUT, "tellusererror Illegal position");
-    force = false;
+    // A GUI sets a game up in force mode and sends the opponent's move before "go": that
+    // move must not start a search.
     return true;
   }
   if (command == "go") {
     if (no_position) return true;
+    // One move for the side to move now: a search still running would add a second.
+    stop_and_wait();
     force = false;
-    wait();
     start_thinking();
     return true;
   }
@@ -166,17 +181,18 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
   }
   if (command == "ping") {
     if (!argument(words, 1, number)) return false;
-    wait();
+    finish_search();
     send(LOG_FILE, LOG_IN, line);
     send(LOG_BOTH, LOG_OUT, "pong ", number);
     return true;
   }
   if (command == "level") {
-    return words.size() >= 3 && level_command(words[1], words[2]);
+    if (words.size() < 3) return false;
+    return level_command(words[1], words[2], words.size() > 3 ? words[3] : "0");
   }
   if (command == "time") {
     if (!argument(words, 1, number)) return false;
-    wait();
+    finish_search();
     // A clock run below zero leaves no time, not a negative budget.
     set_remaining_time(number < 0 ? 0 : number);
     return true;
@@ -184,34 +200,36 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
   if (command == "otim" || command == "hard") return true;
   if (command == "sd") {
     if (!argument(words, 1, number)) return false;
-    wait();
-    max_depth = number;
+    finish_search();
+    // Below one ply the search finds no move, and no move would claim the game is over.
+    max_depth = number < 1 ? 1 : number;
     return true;
   }
   if (command == "undo" || command == "remove") {
-    wait();
+    finish_search();
     undo_move();
     if (command == "remove") undo_move();
     return true;
   }
   if (command == "post" || command == "nopost") {
-    wait();
+    finish_search();
     set_output_thinking(command == "post");
     return true;
   }
   if (is_move_shape(command) && move_command(command)) return true;
   if (command == "verbose") {
-    wait();
+    finish_search();
     verbosity = 2;
     return true;
   }
   return false;
 }
 
-bool Xboard::level_command(const std::string& mps, const std::string& base) {
+bool Xboard::level_command(const std::string& mps, const std::string& base,
+                           const std::string& inc) {
+  // 0 moves: the base is for the whole game.
   int moves = 0;
   if (!read_int(mps, moves) || moves < 0) return false;
-  if (moves == 0) moves = 60;
   int minutes = 0;
   int seconds = 0;
   const std::string::size_type colon = base.find(':');
@@ -221,14 +239,22 @@ bool Xboard::level_command(const std::string& mps, const std::string& base) {
   }
   const int64_t total = static_cast<int64_t>(minutes) * 60 + seconds;
   if (total > MAX_SECONDS) return false;
-  wait();
-  set_time(moves, static_cast<int>(total));
+  // The increment may be a fraction of a second, as in "level 0 0:10 0.1".
+  double increment = 0;
+  try {
+    increment = std::stod(inc);
+  } catch (const std::logic_error&) {
+    return false;
+  }
+  if (!(increment >= 0 && increment <= MAX_SECONDS)) return false;
+  finish_search();
+  set_time(moves, static_cast<int>(total), static_cast<int>(std::lround(increment * 100)));
   return true;
 }
 
 bool Xboard::move_command(const std::string& word) {
   // Parsing reads the board, which a running search changes.
-  wait();
+  finish_search();
   if (no_position) {
     send(LOG_BOTH, LOG_OUT, "Illegal move: ", word);
     return true;
@@ -251,10 +277,9 @@ void Xboard::think() {
   const std::string m = search_move(false);
   std::string reply;
   if (m == "LOST") {
-    reply = current_position().side == BLACK ? "result 1-0 {White mates}"
-                                             : "result 0-1 {Black mates}";
+    reply = current_position().side == BLACK ? "1-0 {White mates}" : "0-1 {Black mates}";
   } else if (m == "DRAW") {
-    reply = "result 1/2-1/2";
+    reply = "1/2-1/2 {Stalemate}";
   } else {
     if (force) return;
     play_move(m);

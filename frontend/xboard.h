@@ -47,14 +47,17 @@ class Xboard : public Protocol {
   }
 
   void wait();
+  // Stops a running search and throws its move away; force mode stays as it was.
   void stop_and_wait();
+  // Waits for a running search, stopping it first when its move would be thrown away.
+  void finish_search();
   void start_thinking();
   void note_unrecognized(const std::string& line);
   void note_time_used();
   // Carries out one line; false when it is a line of move shape that means no move here.
   bool execute(const std::string& line, const std::vector<std::string>& words);
   bool move_command(const std::string& word);
-  bool level_command(const std::string& mps, const std::string& base);
+  bool level_command(const std::string& mps, const std::string& base, const std::string& inc);
 
   // Set by a refused "setboard": moves are illegal and "go" does nothing until the next
   // "new" or "setboard".

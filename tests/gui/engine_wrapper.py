@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""What XBoard starts as its engine: wrapper.py STATUS STDERR PROGRAM [ARGS...]
+"""What XBoard starts as an engine: wrapper.py [--direct] STATUS STDERR PROGRAM [ARGS...]
 
 quillmoth enters XBoard mode when its shell reads the word "xboard", so that line goes first,
-then everything XBoard sends. The program's stdout goes straight to XBoard, its stderr to the
+then everything XBoard sends; with --direct (an engine that speaks the protocol from the start,
+as the opponent does) nothing is added. The program's stdout goes straight to XBoard, its stderr to the
 file STDERR, and how it ended to the file STATUS ("exit N", "signal N", or "hung after
 SIGTERM"). XBoard signals its engine's process: SIGINT is ignored here (the program is not
 interrupted through the wrapper); on SIGTERM the wrapper keeps waiting, since the program has
@@ -36,15 +37,20 @@ def relay(source_fd, sink):
 
 
 def main():
-    status_file, stderr_file, program = sys.argv[1], sys.argv[2], sys.argv[3:]
+    args = sys.argv[1:]
+    direct = bool(args) and args[0] == "--direct"
+    if direct:
+        args = args[1:]
+    status_file, stderr_file, program = args[0], args[1], args[2:]
     terminated = threading.Event()
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, lambda *_: terminated.set())
     with open(stderr_file, "ab") as err:
         proc = subprocess.Popen(program, stdin=subprocess.PIPE, stderr=err,
                                 preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-    proc.stdin.write(b"xboard\n")
-    proc.stdin.flush()
+    if not direct:
+        proc.stdin.write(b"xboard\n")
+        proc.stdin.flush()
     threading.Thread(target=relay, args=(0, proc.stdin), daemon=True).start()
 
     deadline = None

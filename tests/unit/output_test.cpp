@@ -89,7 +89,7 @@ TEST(Output, ThinkingLineBlackToMoveAtMoveOne) {
   store(*game, {e5}, exact(move("g1f3"), 10));
   game->output_thinking = true;
   game->nodes = 12345;
-  game->time_control.start_clock = std::clock();
+  game->time_control.start_clock = Clock::now();
   const uint16_t current = game->positions.current;
   const uint64_t hash = game->current_position().hash;
   {
@@ -115,7 +115,7 @@ TEST(Output, ThinkingLineWhiteToMoveAtMoveTwelve) {
   store(*game, {bb5}, exact(move("a7a6")));
   game->output_thinking = true;
   game->nodes = 7;
-  game->time_control.start_clock = std::clock();
+  game->time_control.start_clock = Clock::now();
   CoutCapture cout(std::ios::right);
   game->print_thinking(1, 30, bb5);
   EXPECT_EQ(without_time(cout.str(), false), "   1       30<time>            7        12. Bb5 a6\n");

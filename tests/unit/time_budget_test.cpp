@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
+#include <thread>
 
 #include "time_budget.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 // Pretends the search started this many centiseconds (and a half, away from the tick edges) ago.
 void pretend_elapsed(Time& t, int centiseconds) {
-  t.start_clock = clock() - static_cast<clock_t>((centiseconds * 2 + 1) * (CLOCKS_PER_SEC / 200));
+  t.start_clock = Clock::now() - std::chrono::milliseconds(centiseconds * 10 + 5);
 }
 
 TEST(Time, Construction) {
@@ -19,7 +20,14 @@ TEST(Time, Construction) {
   EXPECT_EQ(t.allotted_time, 30000);
   EXPECT_EQ(t.remaining_time, 30000);
   EXPECT_EQ(t.current_move, 1);
+  EXPECT_EQ(t.increment, 0);
   EXPECT_FALSE(t.aborted);
+  EXPECT_FALSE(t.out_of_time);
+
+  const Time sudden(0, 60, 150);
+  EXPECT_EQ(sudden.moves_per_control, 0);
+  EXPECT_EQ(sudden.remaining_time, 6000);
+  EXPECT_EQ(sudden.increment, 150);
 }
 
 TEST(Time, StartSetsMoveNumberAndCoefficient) {
@@ -27,6 +35,7 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
     int moves, remaining;
     uint16_t ply;
     int current_move, per_move, coefficient;
+    int increment = 0;
   } cases[] = {
       {40, 30000, 0, 1, 750, 16},
       {40, 30000, 1, 1, 750, 16},
@@ -52,14 +61,25 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
       {1, 1000, 57, 1, 1000, 8},
       // A clock run below zero counts as no time left.
       {40, -500, 0, 1, 0, 4},
-      // Fewer than one move per control counts as one move: again the last of its control.
-      {0, 1000, 0, 1, 1000, 8},
-      {-3, 1000, 9, 1, 1000, 8},
+      // No move count: every move is the first of 40, never the last of a control.
+      {0, 1000, 0, 1, 25, 8},
+      {0, 1000, 57, 1, 25, 8},
+      {0, 2560, 301, 1, 64, 16},
+      {0, 639, 7, 1, 15, 4},
+      {-3, 1000, 9, 1, 25, 8},
+      {0, -20, 3, 1, 0, 4},
+      // The increment is added, up to a twelfth of the clock.
+      {0, 6000, 0, 1, 150 + 100, 16, 100},
+      {0, 1200, 0, 1, 100, 16, 100},       // 30 + 100 is above 1200 / 12
+      {0, 120, 0, 1, 10, 4, 10},
+      {0, 0, 0, 1, 0, 4, 100},
+      {40, 4000, 0, 1, 100 + 50, 16, 50},
+      {40, 600, 78, 40, 600, 8, 100},      // the last move's share is above the limit already
   };
   for (const auto& c : cases) {
-    Time t(c.moves, 10);
+    Time t(c.moves, 10, c.increment);
     t.remaining_time = c.remaining;
-    t.aborted = true;
+    t.out_of_time = true;
     t.last_poll_nodes = 77;
     t.start(c.ply);
     const auto what = ::testing::Message() << c.moves << " moves, " << c.remaining << " cs, ply "
@@ -69,7 +89,7 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
     EXPECT_EQ(t.coefficient, c.coefficient) << what;
     EXPECT_EQ(t.poll_interval, 1000000u) << what;
     EXPECT_EQ(t.last_poll_nodes, 0u) << what;
-    EXPECT_FALSE(t.aborted) << what;
+    EXPECT_FALSE(t.out_of_time) << what;
   }
 }
 
@@ -93,7 +113,8 @@ TEST(Time, PollStopsPastTheShareOfTheTimePerMove) {
     t.start(c.ply);
     pretend_elapsed(t, c.elapsed);
     EXPECT_EQ(t.poll(1000001), c.stops) << c.remaining << " " << c.ply << " " << c.elapsed;
-    EXPECT_EQ(t.aborted, c.stops);
+    EXPECT_EQ(t.out_of_time, c.stops);
+    EXPECT_FALSE(t.aborted);
     EXPECT_EQ(t.last_poll_nodes, 1000001u);
   }
 }
@@ -126,7 +147,18 @@ TEST(Time, AbortFlag) {
   EXPECT_TRUE(t.poll(5000000));     // at a reading, with plenty of time left
   EXPECT_TRUE(t.poll(5000001));
   EXPECT_TRUE(t.aborted);
+
+  // A stop that comes after the search was asked for but before its clock started still
+  // stops it: start forgets only that the last budget ran out.
   t.start(2);
+  EXPECT_TRUE(t.aborted);
+  EXPECT_TRUE(t.poll(1));
+  t.aborted = false;  // as the command loop does before it starts a search
+  pretend_elapsed(t, 100000);
+  EXPECT_TRUE(t.poll(5000000));
+  EXPECT_TRUE(t.out_of_time);
+  t.start(4);
+  EXPECT_FALSE(t.out_of_time);
   EXPECT_FALSE(t.aborted);
   EXPECT_FALSE(t.poll(1));
 
@@ -143,17 +175,70 @@ TEST(Time, CopyTakesEveryField) {
   Time a(12, 34);
   a.start(5);
   a.remaining_time = 999;
+  a.increment = 25;
   a.aborted = true;
+  a.out_of_time = true;
   Time b(40, 300);
   b = a;
   EXPECT_EQ(b.moves_per_control, 12);
   EXPECT_EQ(b.allotted_time, 3400);
   EXPECT_EQ(b.remaining_time, 999);
+  EXPECT_EQ(b.increment, 25);
   EXPECT_EQ(b.current_move, 3);
   EXPECT_EQ(b.coefficient, a.coefficient);
   EXPECT_EQ(b.start_clock, a.start_clock);
   EXPECT_EQ(b.poll_interval, 1000000u);
   EXPECT_TRUE(b.aborted);
+  EXPECT_TRUE(b.out_of_time);
+}
+
+TEST(Time, ClockIsTheWall) {
+  // Processor time stands still while the process sleeps; the GUI's clock does not.
+  Time t(40, 300);
+  t.start(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_GE(t.elapsed(), 12);
+  EXPECT_GE(centiseconds_since(t.start_clock), 12);
+}
+
+// A whole game of budgets against a clock that loses what each search used, plus a centisecond
+// for the reply to reach the GUI, and gains the increment; a control with a move count gets its
+// time again after its last move.
+struct Control {
+  const char* level;
+  int moves, seconds, increment;
+};
+
+TEST(Time, BudgetLastsAWholeGame) {
+  const Control controls[] = {
+      {"level 0 1 0", 0, 60, 0},
+      {"level 0 1 1", 0, 60, 100},
+      {"level 0 0:10 0.1", 0, 10, 10},
+      {"level 0 5 0.5", 0, 300, 50},
+      {"level 40 0:10 0", 40, 10, 0},
+      {"level 40 5 0", 40, 300, 0},
+  };
+  for (const Control& c : controls) {
+    Time t(c.moves, c.seconds, c.increment);
+    int64_t clock = static_cast<int64_t>(c.seconds) * 100;
+    for (int move = 1; move <= 150; ++move) {
+      t.remaining_time = static_cast<int32_t>(clock);  // as the GUI's "time" reports it
+      t.start(static_cast<uint16_t>(2 * (move - 1)));
+      // The first whole centisecond at which a clock reading stops the search.
+      const int64_t per_move = t.time_per_move();
+      const int64_t used = per_move * (t.coefficient - 1) / t.coefficient + 1 + 1;
+      const auto what = ::testing::Message() << c.level << ", move " << move << ", clock "
+                                             << clock << ", used " << used;
+      // Without a move count no move is ever spent as if the clock were about to be refilled.
+      if (c.moves == 0 && move > 60) {
+        EXPECT_LE(used * 10, clock) << what;
+      }
+      clock -= used;
+      ASSERT_GT(clock, 0) << what;
+      if (c.moves > 0 && move % c.moves == 0) clock += static_cast<int64_t>(c.seconds) * 100;
+      clock += c.increment;
+    }
+  }
 }
 
 }  // namespace

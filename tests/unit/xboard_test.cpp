@@ -85,6 +85,7 @@ TEST_F(XboardLoop, BadArgumentsAreNotedAndChangeNothing) {
       "sd x",          "sd",          "sd 99999999999", "time",           "time -",
       "time 99999999999",  "level 40",    "level x 5 0",    "level -1 5 0",   "level 40 y 0",
       "level 40 5: 0", "level 40 :30 0", "level 40 -5 0", "level 40 5:-1 0", "level 40 99999999 0",
+      "level 0 5 x",   "level 0 5 -1",  "level 0 5 nan", "level 0 5 1e9",
       "protover",      "protover two", "ping",          "ping x",         "setboard",
       "   ",           "\t",          "quit ",          "xboard",         "e7e8k",
       "white",
@@ -114,15 +115,20 @@ TEST_F(XboardLoop, Settings) {
     const char* line;
     int moves;
     int remaining;
+    int increment;
   };
   const Case cases[] = {
-      {"level 0 5 0", 60, 30000},    {"level 40 0:30 0", 40, 3000}, {"level 40 2:30 5", 40, 15000},
-      {"level 40 5:30:10 0", 40, 33000}, {"level 1 64MB 0", 1, 384000},
+      {"level 0 5 0", 0, 30000, 0},          {"level 40 0:30 0", 40, 3000, 0},
+      {"level 40 2:30 5", 40, 15000, 500},   {"level 40 5:30:10 0", 40, 33000, 0},
+      {"level 1 64MB 0", 1, 384000, 0},      {"level 0 0:10 0.1", 0, 1000, 10},
+      {"level 0 1 2.5", 0, 6000, 250},       {"level 0 2 0.25", 0, 12000, 25},
+      {"level 40 5", 40, 30000, 0},
   };
   for (const Case& c : cases) {
     run(std::string(c.line) + "\nquit\n");
     EXPECT_EQ(xboard->time_control.moves_per_control, c.moves) << c.line;
     EXPECT_EQ(xboard->time_control.remaining_time, c.remaining) << c.line;
+    EXPECT_EQ(xboard->time_control.increment, c.increment) << c.line;
   }
   run("time 4321\nsd 5\npost\nverbose\nquit\n");
   EXPECT_EQ(xboard->time_control.remaining_time, 4321);
@@ -134,6 +140,25 @@ TEST_F(XboardLoop, Settings) {
   run("time -50\npost\nnopost\nquit\n");
   EXPECT_EQ(xboard->time_control.remaining_time, 0);
   EXPECT_FALSE(xboard->output_thinking);
+
+  // No depth below one ply, and every game starts without the last one's limit.
+  for (const char* sd : {"sd 0", "sd -4", "sd 1"}) {
+    run(std::string(sd) + "\nquit\n");
+    EXPECT_EQ(xboard->max_depth, 1) << sd;
+  }
+  run("sd 3\nnew\nforce\nquit\n");
+  EXPECT_EQ(xboard->max_depth, 127);
+}
+
+TEST_F(XboardLoop, SetboardKeepsForceMode) {
+  // As a GUI starts a game from a set-up position: the opponent's move comes before "go".
+  const std::vector<std::string> log = run(
+      "new\nforce\nsetboard rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\n"
+      "g1f3\nquit\n");
+  EXPECT_EQ(console, std::vector<std::string>{""});
+  EXPECT_TRUE(xboard->force);
+  EXPECT_EQ(xboard->history.size(), 1u);
+  EXPECT_EQ(log.back(), ">> quit");
 }
 
 TEST_F(XboardLoop, MovesInForceModeAndTakeBacks) {

@@ -23,6 +23,24 @@ MOVE = r"move [a-h][1-8][a-h][1-8][nbrq]?"
 DATE_NOTE = r"## \[\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}\] Quillmoth v2\.1\.0\.QV"
 TIME_NOTE = r"## \d+(\.\d+)? of {} seconds? used to play"
 HEADER = r"\s*ply\s+score\s+time\s+nodes\s+pv\s*"
+THINKING = r"\s*(\d+)\s+-?\d+\s+\d+\s+\d+\s+\S.*"
+# A budget far beyond any test's patience: a reply that comes in time came from a stop.
+LONG_LEVEL = "level 1 100 0"
+PROMPT = 20.0
+
+
+def pieces(fen):
+    """The piece letters of a FEN's board by square name."""
+    board = {}
+    for rank, row in zip("87654321", fen.split()[0].split("/")):
+        file = 0
+        for c in row:
+            if c.isdigit():
+                file += int(c)
+            else:
+                board["abcdefgh"[file] + rank] = c
+                file += 1
+    return board
 
 
 class Engine:
@@ -221,6 +239,50 @@ class Play(EngineCase):
         e.quiet()
         e.quit()
 
+    def test_a_game_from_a_set_up_position_gets_one_move_per_turn(self):
+        # As XBoard starts it: force, the position, the opponent's move, then go.
+        e = self.engine()
+        fen = "rnbqkb1r/pppp1ppp/5n2/4p3/2P5/2N3P1/PP1PPP1P/R1BQKBNR b KQkq - 0 1"
+        for line in ("new", "force", "setboard " + fen, "sd 3", "d7d5", "white", "go"):
+            e.send(line)
+        move, skipped = e.expect(MOVE)
+        self.assertEqual(skipped, [])
+        self.assertTrue(pieces(fen)[move[5:7]].isupper(), move)
+        self.assertEqual(e.sync(), [])
+        # The game goes on: each move of the GUI gets one reply.
+        # (Qa4 is the one check White has; d5 can be taken back by the knight.)
+        e.send({"d1a4": "c7c6"}.get(move[5:], "f6d5" if move[7:9] == "d5" else "a7a6"))
+        reply, skipped = e.expect(MOVE)
+        self.assertEqual(skipped, [])
+        self.assertEqual(e.sync(), [])
+        e.quit()
+
+    def test_go_during_a_search_gives_one_move(self):
+        for lines in (("force", "go"), ("go",)):
+            with self.subTest(lines=lines):
+                e = self.engine()
+                for line in ("new", LONG_LEVEL, "e2e4", *lines, "?"):
+                    e.send(line)
+                move, skipped = e.expect(MOVE, timeout=PROMPT)
+                self.assertEqual(skipped, [])
+                self.assertRegex(move, r"move [a-h][78][a-h][56]|move [bg]8[a-h]6")  # Black's
+                self.assertEqual(e.sync(), [])
+                e.quit()
+
+    def test_new_removes_the_depth_limit(self):
+        e = self.engine()
+        for line in ("new", "sd 3", "post", "go"):
+            e.send(line)
+        _, skipped = e.expect(MOVE)
+        plies = [int(re.fullmatch(THINKING, line).group(1)) for line in skipped[1:]]
+        self.assertLessEqual(max(plies), 4)  # the last line counts the iteration it stopped at
+        for line in ("force", "new", "level 40 0:40 0", "go"):
+            e.send(line)
+        _, skipped = e.expect(MOVE)
+        plies = [int(re.fullmatch(THINKING, line).group(1)) for line in skipped[1:]]
+        self.assertGreater(max(plies), 4)
+        e.quit()
+
     def test_a_game_goes_on_after_the_engines_moves(self):
         e = self.engine()
         e.send("new")
@@ -249,6 +311,32 @@ class Stop(EngineCase):
         self.assertIn(move[5:], START_MOVES)
         e.quit()
         self.assertTrue(any(re.fullmatch(TIME_NOTE.format("6000"), line) for line in e.log()))
+
+    def test_question_mark_right_after_go_moves_at_once(self):
+        e = self.engine()
+        for line in ("new", LONG_LEVEL, "go", "?"):
+            e.send(line)
+        move, _ = e.expect(MOVE, timeout=PROMPT)
+        self.assertIn(move[5:], START_MOVES)
+        e.quit()
+
+    def test_force_then_a_waiting_command_stops_the_search(self):
+        # XBoard ends a game with force and ping, and takes moves back only after force.
+        for command, reply in (("ping 1", "pong 1"), ("undo", None), ("sd 4", None),
+                               ("quit", None)):
+            with self.subTest(command=command):
+                e = self.engine()
+                for line in ("new", LONG_LEVEL, "e2e4", "force", command):
+                    e.send(line)
+                started = time.monotonic()
+                if command == "quit":
+                    self.assertEqual(e.finish(), [])
+                else:
+                    if reply:
+                        self.assertEqual(e.next_line(timeout=PROMPT), reply)
+                    self.assertEqual(e.sync(), [])
+                    e.quit()
+                self.assertLess(time.monotonic() - started, PROMPT)
 
     def test_force_during_a_search_sends_nothing(self):
         e = self.engine()
@@ -321,7 +409,7 @@ class Results(EngineCase):
         e = self.engine()
         for line in ("new", *extra, "setboard " + fen, "go"):
             e.send(line)
-        line, skipped = e.expect(r"result .*")
+        line, skipped = e.expect(r"(1-0|0-1|1/2-1/2) .*")
         self.assertEqual(skipped, [])
         e.quiet()
         e.quit()
@@ -330,25 +418,35 @@ class Results(EngineCase):
 
     def test_checkmate_and_stalemate(self):
         cases = [
-            ("R5k1/5ppp/8/8/8/8/8/6K1 b - - 1 1", "result 1-0 {White mates}"),
-            ("6k1/8/8/8/8/8/5PPP/r5K1 w - - 1 1", "result 0-1 {Black mates}"),
-            ("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "result 1/2-1/2"),
+            ("R5k1/5ppp/8/8/8/8/8/6K1 b - - 1 1", "1-0 {White mates}"),
+            ("6k1/8/8/8/8/8/5PPP/r5K1 w - - 1 1", "0-1 {Black mates}"),
+            ("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {Stalemate}"),
         ]
         for fen, expected in cases:
             with self.subTest(fen=fen):
                 self.assertEqual(self.result_of(fen), expected)
 
-    def test_sd_0_gives_a_result_at_once(self):
-        self.assertEqual(self.result_of("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                                        ["sd 0"]), "result 1/2-1/2")
-        self.assertEqual(self.result_of("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", ["sd 0"]),
-                         "result 0-1 {Black mates}")
+    def test_sd_0_still_moves(self):
+        cases = [
+            ("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", START_MOVES),
+            ("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", {"e1e2", "e1d1", "e1f1"}),  # in check
+        ]
+        for fen, moves in cases:
+            for sd in ("sd 0", "sd -3"):
+                with self.subTest(fen=fen, sd=sd):
+                    e = self.engine()
+                    for line in ("new", sd, "setboard " + fen, "go"):
+                        e.send(line)
+                    move, skipped = e.expect(MOVE)
+                    self.assertEqual(skipped, [])
+                    self.assertIn(move[5:], moves)
+                    e.quit()
 
     def test_a_result_is_sent_in_force_mode_too(self):
         e = self.engine()
         for line in ("new", "setboard R5k1/5ppp/8/8/8/8/8/6K1 b - - 1 1", "force", "go"):
             e.send(line)
-        self.assertEqual(e.next_line(), "result 1-0 {White mates}")
+        self.assertEqual(e.next_line(), "1-0 {White mates}")
         e.quit()
 
     def test_refused_setboard(self):
