@@ -11,10 +11,10 @@ using Clock = std::chrono::steady_clock;
 
 // Without a move count every move is the first of this many still to play: each gets the same
 // share of what is left, and no move is ever the last of a control that never comes.
-constexpr int32_t SUDDEN_DEATH_MOVES = 40;
+inline constexpr int32_t SUDDEN_DEATH_MOVES = 40;
 // The increment may lift a move's time up to this fraction of the clock, never beyond: the move
 // is played on what is left now, the increment only comes after it.
-constexpr int32_t INCREMENT_LIMIT_DIVISOR = 12;
+inline constexpr int32_t INCREMENT_LIMIT_DIVISOR = 12;
 
 class Time {
  public:

@@ -17,7 +17,7 @@ static_assert(CARRY_KEEP > 100, "repetition detection reads up to 100 plies back
 static_assert(CARRY_KEEP <= CARRY_AT, "carried records come from below the current one");
 
 // The depth limit of a new Protocol, and of every new game in XBoard mode.
-constexpr int32_t DEFAULT_MAX_DEPTH = 127;
+inline constexpr int32_t DEFAULT_MAX_DEPTH = 127;
 
 class Protocol : public Game {
  public:
