@@ -3,7 +3,6 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,11 +74,15 @@ TEST(Output, NothingWrittenWithThinkingOff) {
   EXPECT_EQ(cout.str(), "");
 }
 
-// The time column depends on the processor clock: check its shape, then blank it out.
+// The time column depends on the clock: check its shape (digits padded on one side with
+// blanks), then blank it out.
 std::string without_time(const std::string& line, bool left) {
   const std::string field = line.substr(13, 10);
-  const std::regex shape(left ? "[0-9]+ *" : " *[0-9]+");
-  EXPECT_TRUE(std::regex_match(field, shape)) << "[" << field << "]";
+  const size_t first = field.find_first_not_of(' ');
+  const size_t last = field.find_last_not_of(' ');
+  const bool shaped = first != std::string::npos && (left ? first == 0 : last == 9) &&
+                      field.find_first_not_of("0123456789", first) > last;
+  EXPECT_TRUE(shaped) << "[" << field << "]";
   return line.substr(0, 13) + "<time>" + line.substr(23);
 }
 
