@@ -2,14 +2,6 @@
 
 namespace {
 
-// Moves whatever stands on from to the empty square to, keeping its list entry in step.
-inline void relocate(Board& board, Pieces& pieces, Square from, Square to) {
-  const Piece p(board.cells[from]);
-  board.cells[from] = 0;
-  board.cells[to] = p.code;
-  pieces.squares[p.color()][p.type()][p.slot()] = to;
-}
-
 // The rook's corner and its square after castling of colour s.
 inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& castled) {
   const Square r = static_cast<Square>(112 * s);
@@ -21,58 +13,104 @@ inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& 
 
 void Game::make_move(Move m) {
   ++nodes;
-  const Square from = m.from(), to = m.to();
-  const Piece p(board.cells[from]);
-  const Color s = current_position().side;
+  // The new record is built in locals and written once: reading back fields just written
+  // narrowly would stall on store forwarding at every node.
+  const Position& prev = positions.stack[positions.current];
+  Position& pos = positions.stack[positions.current + 1];
+  ++positions.current;
+  pos = prev;
+  const Color s = prev.side;
   const Color o = other(s);
-  const Square e0 = current_position().en_passant;
-  new_position();
-  Position& pos = current_position();
-  const MoveType type = m.type();
+  const Square e0 = prev.en_passant;
+  uint64_t hash = prev.hash ^ zobrist.en_passant[e0] ^ zobrist.side;
+  pos.side = o;
 
+  const MoveType type = m.type();
   if (type == NULL_MOVE) {
-    ++pos.halfmove_clock;
+    pos.hash = hash;
+    pos.halfmove_clock = static_cast<uint8_t>(prev.halfmove_clock + 1);
     pos.en_passant = OUT;
     return;
   }
-  const bool capture = m.is_capture();
-  if (p.type() == PAWN || capture)
-    pos.halfmove_clock = 0;
-  else
-    ++pos.halfmove_clock;
 
-  const Square r = static_cast<Square>(112 * s);
-  const uint32_t king_side = 2u << (2 * s), queen_side = 1u << (2 * s);
-  if ((pos.castle_rights & king_side) &&
-      (p.type() == KING || (p.type() == ROOK && from == r + 7))) {
-    pos.castle_rights &= ~king_side;
-    pos.hash ^= zobrist.castle[2 * s + 1];
-  }
-  if ((pos.castle_rights & queen_side) && (p.type() == KING || (p.type() == ROOK && from == r))) {
-    pos.castle_rights &= ~queen_side;
-    pos.hash ^= zobrist.castle[2 * s];
+  const Square from = m.from(), to = m.to();
+  uint8_t* const cells = board.cells;
+  const uint8_t code = cells[from];
+  const PieceType pt = Piece(code).type();
+  const bool capture = (type & 4) != 0;  // NULL_MOVE is gone, so bit 2 is a capture
+  pos.halfmove_clock =
+      pt == PAWN || capture ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
+
+  uint32_t rights = prev.castle_rights;
+  if (rights & (3u << (2 * s))) {
+    const Square r = static_cast<Square>(112 * s);
+    const uint32_t king_side = 2u << (2 * s), queen_side = 1u << (2 * s);
+    if ((rights & king_side) && (pt == KING || (pt == ROOK && from == r + 7))) {
+      rights &= ~king_side;
+      hash ^= zobrist.castle[2 * s + 1];
+    }
+    if ((rights & queen_side) && (pt == KING || (pt == ROOK && from == r))) {
+      rights &= ~queen_side;
+      hash ^= zobrist.castle[2 * s];
+    }
   }
 
   if (capture) {
     const Square at = type == EN_PASSANT ? static_cast<Square>(e0 + PAWN_PUSH_DIRS[o]) : to;
-    const Piece v(board.cells[at]);
-    if (v.type() == ROOK && at == to) {
+    const Piece v(cells[at]);
+    const PieceType vt = v.type();
+    if (vt == ROOK && (rights & (3u << (2 * o))) && at == to) {
       const Square ro = static_cast<Square>(112 * o);
-      if (to == ro + 7 && (pos.castle_rights & (2u << (2 * o)))) {
-        pos.castle_rights &= ~(2u << (2 * o));
-        pos.hash ^= zobrist.castle[2 * o + 1];
-      } else if (to == ro && (pos.castle_rights & (1u << (2 * o)))) {
-        pos.castle_rights &= ~(1u << (2 * o));
-        pos.hash ^= zobrist.castle[2 * o];
+      if (to == ro + 7 && (rights & (2u << (2 * o)))) {
+        rights &= ~(2u << (2 * o));
+        hash ^= zobrist.castle[2 * o + 1];
+      } else if (to == ro && (rights & (1u << (2 * o)))) {
+        rights &= ~(1u << (2 * o));
+        hash ^= zobrist.castle[2 * o];
       }
     }
-    remove_piece(v.color(), v.type(), v.slot());
+    // Taken off its list: the last piece of the kind fills the hole (a no-op for the last).
+    const Color vc = v.color();
+    const uint8_t vi = v.slot();
+    uint8_t* const list = pieces.squares[vc][vt];
+    const uint8_t n = pieces.counts[vc][vt];
+    const Square last = list[n - 1];
+    list[vi] = last;
+    cells[last] = Piece(vc, vt, vi).code;
+    cells[at] = 0;
+    pieces.counts[vc][vt] = static_cast<uint8_t>(n - 1);
+    --pieces.totals[vc];
+    const uint64_t* keys = zobrist.pieces[vc][vt];
+    hash ^= keys[at];
+    pos.material_hash = prev.material_hash ^ keys[n] ^ keys[n - 1];
     pos.captured = v;
   }
+  pos.castle_rights = rights;
 
-  if (m.is_promotion()) {
-    add_piece(s, m.promotion_type(), to);
-    remove_piece(s, PAWN, p.slot());
+  if (type & 8) {
+    // The promoted piece joins the end of its list, then the pawn leaves its own.
+    const PieceType promoted = m.promotion_type();
+    const uint8_t k = pieces.counts[s][promoted];
+    pieces.squares[s][promoted][k] = to;
+    cells[to] = Piece(s, promoted, k).code;
+    pieces.counts[s][promoted] = static_cast<uint8_t>(k + 1);
+    const uint64_t* keys = zobrist.pieces[s][promoted];
+    hash ^= keys[to];
+    uint64_t material = pos.material_hash ^ keys[k] ^ keys[k + 1];
+
+    const uint8_t pi = Piece(code).slot();
+    uint8_t* const pawns = pieces.squares[s][PAWN];
+    const uint8_t n = pieces.counts[s][PAWN];
+    const Square last = pawns[n - 1];
+    pawns[pi] = last;
+    cells[last] = Piece(s, PAWN, pi).code;
+    cells[from] = 0;
+    pieces.counts[s][PAWN] = static_cast<uint8_t>(n - 1);
+    const uint64_t* pawn_keys = zobrist.pieces[s][PAWN];
+    hash ^= pawn_keys[from];
+    material ^= pawn_keys[n] ^ pawn_keys[n - 1];
+    pos.material_hash = material;
+    pos.hash = hash;
     pos.en_passant = OUT;
     return;
   }
@@ -80,53 +118,79 @@ void Game::make_move(Move m) {
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     Square corner, castled;
     castle_rook_squares(s, type, corner, castled);
-    relocate(board, pieces, corner, castled);
-    pos.hash ^= zobrist.pieces[s][ROOK][corner] ^ zobrist.pieces[s][ROOK][castled];
+    const uint8_t rook = cells[corner];
+    cells[corner] = 0;
+    cells[castled] = rook;
+    pieces.squares[s][ROOK][Piece(rook).slot()] = castled;
+    hash ^= zobrist.pieces[s][ROOK][corner] ^ zobrist.pieces[s][ROOK][castled];
     pos.castled |= 1u << s;
   }
 
-  relocate(board, pieces, from, to);
-  pos.hash ^= zobrist.pieces[s][p.type()][from] ^ zobrist.pieces[s][p.type()][to];
+  cells[from] = 0;
+  cells[to] = code;
+  pieces.squares[s][pt][Piece(code).slot()] = to;
+  const uint64_t* keys = zobrist.pieces[s][pt];
+  hash ^= keys[from] ^ keys[to];
 
   if (type == DOUBLE_PAWN_PUSH) {
-    pos.en_passant = static_cast<Square>((from + to) / 2);
-    pos.hash ^= zobrist.en_passant[pos.en_passant];
+    const Square skipped = static_cast<Square>((from + to) / 2);
+    pos.en_passant = skipped;
+    hash ^= zobrist.en_passant[skipped];
   } else {
     pos.en_passant = OUT;
   }
+  pos.hash = hash;
 }
 
 void Game::undo_move(Move m) {
   const MoveType type = m.type();
-  if (type == NULL_MOVE) {
-    del_position();
-    return;
-  }
+  // Popping the record restores both hashes and every flag: nothing is XORed back, and the
+  // piece-list updates below touch only the board and the lists.
+  const Position& undone = positions.stack[positions.current];
+  --positions.current;
+  if (type == NULL_MOVE) return;
   const Square from = m.from(), to = m.to();
-  const Piece q(board.cells[to]);
-  if (m.is_promotion()) {
-    add_piece(q.color(), PAWN, from);
-    remove_piece(q.color(), q.type(), q.slot());
+  uint8_t* const cells = board.cells;
+  const uint8_t code = cells[to];
+  const Piece q(code);
+  const Color s = q.color();
+  if (type & 8) {
+    // The pawn comes back at the end of its list; the promoted piece leaves its own.
+    const uint8_t k = pieces.counts[s][PAWN];
+    pieces.squares[s][PAWN][k] = from;
+    cells[from] = Piece(s, PAWN, k).code;
+    pieces.counts[s][PAWN] = static_cast<uint8_t>(k + 1);
+    const PieceType qt = q.type();
+    const uint8_t qi = q.slot();
+    uint8_t* const list = pieces.squares[s][qt];
+    const uint8_t n = pieces.counts[s][qt];
+    const Square last = list[n - 1];
+    list[qi] = last;
+    cells[last] = Piece(s, qt, qi).code;
+    pieces.counts[s][qt] = static_cast<uint8_t>(n - 1);
   } else {
-    board.cells[from] = q.code;
-    pieces.squares[q.color()][q.type()][q.slot()] = from;
+    cells[from] = code;
+    pieces.squares[s][q.type()][q.slot()] = from;
   }
-  if (m.is_capture()) {
-    const Piece v = current_position().captured;
-    Square at = to;
-    if (type == EN_PASSANT) {
-      board.cells[to] = 0;
-      at = static_cast<Square>(to + PAWN_PUSH_DIRS[current_position().side]);
-    }
-    add_piece(v.color(), v.type(), at);
-  } else {
-    board.cells[to] = 0;
-  }
-  del_position();
-  if (type == KING_CASTLE || type == QUEEN_CASTLE) {
+  cells[to] = 0;
+  if (type & 4) {
+    // The captured piece comes back at the end of its list.
+    const Piece v = undone.captured;
+    const Square at = type == EN_PASSANT ? static_cast<Square>(to + PAWN_PUSH_DIRS[undone.side]) : to;
+    const Color vc = v.color();
+    const PieceType vt = v.type();
+    const uint8_t n = pieces.counts[vc][vt];
+    pieces.squares[vc][vt][n] = at;
+    cells[at] = Piece(vc, vt, n).code;
+    pieces.counts[vc][vt] = static_cast<uint8_t>(n + 1);
+    ++pieces.totals[vc];
+  } else if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     Square corner, castled;
-    castle_rook_squares(current_position().side, type, corner, castled);
-    relocate(board, pieces, castled, corner);
+    castle_rook_squares(s, type, corner, castled);
+    const uint8_t rook = cells[castled];
+    cells[castled] = 0;
+    cells[corner] = rook;
+    pieces.squares[s][ROOK][Piece(rook).slot()] = corner;
   }
 }
 
