@@ -35,6 +35,7 @@ class Game {
   void new_position();
   void del_position();
   bool is_check(Color c) const;
+  bool left_in_check(Move m, Color c, Square king, bool was_in_check) const;
   Position& current_position() { return positions.stack[positions.current]; }
   const Position& current_position() const { return positions.stack[positions.current]; }
   Moves open_moves(bool staged) {
@@ -130,3 +131,21 @@ inline void Game::new_position() {
 }
 
 inline void Game::del_position() { --positions.current; }
+
+// After the move m of colour c, whose king stood on king: the answer of is_check(c). When c
+// was not in check and neither its king nor an en-passant capture moved, only a line
+// through the vacated square can have opened onto the king, so one walk decides.
+inline bool Game::left_in_check(Move m, Color c, Square king, bool was_in_check) const {
+  const Square from = m.from();
+  if (was_in_check || from == king || m.type() == EN_PASSANT) return is_check(c);
+  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
+  const int step = board.dirs[Board::index(king, from)];
+  Square x = king;
+  do x = static_cast<Square>(x + step);
+  while (on_board(x) && (board.cells[x] & 0x0E) == 0);
+  if (!on_board(x)) return false;
+  const Piece q(board.cells[x]);
+  const PieceType t = q.type();
+  return q.color() != c && t >= BISHOP && t <= QUEEN &&
+         (board.attacks[Board::index(x, king)] & (1 << t));
+}
