@@ -9,111 +9,97 @@ inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& 
   castled = static_cast<Square>(type == KING_CASTLE ? r + 5 : r + 3);
 }
 
-}  // namespace
+// Takes the piece v standing on at off its list; the last piece of its kind fills the hole
+// (a no-op when v is the last). Returns the key of v on at; updates the material hash.
+inline uint64_t take_off(Game& g, Piece v, Square at, uint64_t& material) {
+  const Color c = v.color();
+  const PieceType t = v.type();
+  const uint8_t i = v.slot();
+  uint8_t* const list = g.pieces.squares[c][t];
+  const uint8_t n = g.pieces.counts[c][t];
+  const Square last = list[n - 1];
+  list[i] = last;
+  g.board.cells[last] = Piece(c, t, i).code;
+  g.board.cells[at] = 0;
+  g.pieces.counts[c][t] = static_cast<uint8_t>(n - 1);
+  --g.pieces.totals[c];
+  const uint64_t* keys = g.zobrist.pieces[c][t];
+  material ^= keys[n] ^ keys[n - 1];
+  return keys[at];
+}
 
-void Game::make_move(Move m) {
-  ++nodes;
-  // The new record is built in locals and written once: reading back fields just written
-  // narrowly would stall on store forwarding at every node.
-  const Position& prev = positions.stack[positions.current];
-  Position& pos = positions.stack[positions.current + 1];
-  ++positions.current;
+// Puts a new piece of colour c and kind t on the empty square sq, last in its list.
+inline uint64_t put_on(Game& g, Color c, PieceType t, Square sq, uint64_t& material) {
+  const uint8_t n = g.pieces.counts[c][t];
+  g.pieces.squares[c][t][n] = sq;
+  g.board.cells[sq] = Piece(c, t, n).code;
+  g.pieces.counts[c][t] = static_cast<uint8_t>(n + 1);
+  ++g.pieces.totals[c];
+  const uint64_t* keys = g.zobrist.pieces[c][t];
+  material ^= keys[n] ^ keys[n + 1];
+  return keys[sq];
+}
+
+// The castle rights that a move of a king or of a rook from its corner, or the capture of a
+// rook on its corner, takes away from the record just made, with their keys.
+__attribute__((noinline)) void clear_rights(const Zobrist& z, Position& pos, Color s,
+                                            PieceType moved, Square from, Square to,
+                                            PieceType victim) {
+  uint32_t rights = pos.castle_rights;
+  uint64_t hash = pos.hash;
+  const Square r = static_cast<Square>(112 * s);
+  const uint32_t king_side = 2u << (2 * s), queen_side = 1u << (2 * s);
+  if ((rights & king_side) && (moved == KING || (moved == ROOK && from == r + 7))) {
+    rights &= ~king_side;
+    hash ^= z.castle[2 * s + 1];
+  }
+  if ((rights & queen_side) && (moved == KING || (moved == ROOK && from == r))) {
+    rights &= ~queen_side;
+    hash ^= z.castle[2 * s];
+  }
+  if (victim == ROOK) {
+    const Color o = other(s);
+    const Square ro = static_cast<Square>(112 * o);
+    if (to == ro + 7 && (rights & (2u << (2 * o)))) {
+      rights &= ~(2u << (2 * o));
+      hash ^= z.castle[2 * o + 1];
+    } else if (to == ro && (rights & (1u << (2 * o)))) {
+      rights &= ~(1u << (2 * o));
+      hash ^= z.castle[2 * o];
+    }
+  }
+  pos.castle_rights = rights;
+  pos.hash = hash;
+}
+
+// Quiet moves, double pushes and plain captures go the short way; the rest is special.
+constexpr bool is_plain(MoveType type) { return (0x13u >> type) & 1; }
+
+// The null move, castling, en passant and promotions.
+__attribute__((noinline)) void make_special(Game& g, Move m) {
+  ++g.nodes;
+  const Position& prev = g.positions.stack[g.positions.current];
+  Position& pos = g.positions.stack[g.positions.current + 1];
+  ++g.positions.current;
   pos = prev;
   const Color s = prev.side;
-  const Color o = other(s);
   const Square e0 = prev.en_passant;
-  uint64_t hash = prev.hash ^ zobrist.en_passant[e0] ^ zobrist.side;
-  pos.side = o;
-
+  uint64_t hash = prev.hash ^ g.zobrist.en_passant[e0] ^ g.zobrist.side;
+  pos.side = other(s);
+  pos.en_passant = OUT;
   const MoveType type = m.type();
   if (type == NULL_MOVE) {
     pos.hash = hash;
     pos.halfmove_clock = static_cast<uint8_t>(prev.halfmove_clock + 1);
-    pos.en_passant = OUT;
     return;
   }
-
   const Square from = m.from(), to = m.to();
-  uint8_t* const cells = board.cells;
+  uint8_t* const cells = g.board.cells;
   const uint8_t code = cells[from];
   const PieceType pt = Piece(code).type();
-  const bool capture = (type & 4) != 0;  // NULL_MOVE is gone, so bit 2 is a capture
+  const PieceType victim = Piece(cells[to]).type();
   pos.halfmove_clock =
-      pt == PAWN || capture ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
-
-  uint32_t rights = prev.castle_rights;
-  if (rights & (3u << (2 * s))) {
-    const Square r = static_cast<Square>(112 * s);
-    const uint32_t king_side = 2u << (2 * s), queen_side = 1u << (2 * s);
-    if ((rights & king_side) && (pt == KING || (pt == ROOK && from == r + 7))) {
-      rights &= ~king_side;
-      hash ^= zobrist.castle[2 * s + 1];
-    }
-    if ((rights & queen_side) && (pt == KING || (pt == ROOK && from == r))) {
-      rights &= ~queen_side;
-      hash ^= zobrist.castle[2 * s];
-    }
-  }
-
-  if (capture) {
-    const Square at = type == EN_PASSANT ? static_cast<Square>(e0 + PAWN_PUSH_DIRS[o]) : to;
-    const Piece v(cells[at]);
-    const PieceType vt = v.type();
-    if (vt == ROOK && (rights & (3u << (2 * o))) && at == to) {
-      const Square ro = static_cast<Square>(112 * o);
-      if (to == ro + 7 && (rights & (2u << (2 * o)))) {
-        rights &= ~(2u << (2 * o));
-        hash ^= zobrist.castle[2 * o + 1];
-      } else if (to == ro && (rights & (1u << (2 * o)))) {
-        rights &= ~(1u << (2 * o));
-        hash ^= zobrist.castle[2 * o];
-      }
-    }
-    // Taken off its list: the last piece of the kind fills the hole (a no-op for the last).
-    const Color vc = v.color();
-    const uint8_t vi = v.slot();
-    uint8_t* const list = pieces.squares[vc][vt];
-    const uint8_t n = pieces.counts[vc][vt];
-    const Square last = list[n - 1];
-    list[vi] = last;
-    cells[last] = Piece(vc, vt, vi).code;
-    cells[at] = 0;
-    pieces.counts[vc][vt] = static_cast<uint8_t>(n - 1);
-    --pieces.totals[vc];
-    const uint64_t* keys = zobrist.pieces[vc][vt];
-    hash ^= keys[at];
-    pos.material_hash = prev.material_hash ^ keys[n] ^ keys[n - 1];
-    pos.captured = v;
-  }
-  pos.castle_rights = rights;
-
-  if (type & 8) {
-    // The promoted piece joins the end of its list, then the pawn leaves its own.
-    const PieceType promoted = m.promotion_type();
-    const uint8_t k = pieces.counts[s][promoted];
-    pieces.squares[s][promoted][k] = to;
-    cells[to] = Piece(s, promoted, k).code;
-    pieces.counts[s][promoted] = static_cast<uint8_t>(k + 1);
-    const uint64_t* keys = zobrist.pieces[s][promoted];
-    hash ^= keys[to];
-    uint64_t material = pos.material_hash ^ keys[k] ^ keys[k + 1];
-
-    const uint8_t pi = Piece(code).slot();
-    uint8_t* const pawns = pieces.squares[s][PAWN];
-    const uint8_t n = pieces.counts[s][PAWN];
-    const Square last = pawns[n - 1];
-    pawns[pi] = last;
-    cells[last] = Piece(s, PAWN, pi).code;
-    cells[from] = 0;
-    pieces.counts[s][PAWN] = static_cast<uint8_t>(n - 1);
-    const uint64_t* pawn_keys = zobrist.pieces[s][PAWN];
-    hash ^= pawn_keys[from];
-    material ^= pawn_keys[n] ^ pawn_keys[n - 1];
-    pos.material_hash = material;
-    pos.hash = hash;
-    pos.en_passant = OUT;
-    return;
-  }
+      pt == PAWN || (type & 4) ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
 
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     Square corner, castled;
@@ -121,11 +107,109 @@ void Game::make_move(Move m) {
     const uint8_t rook = cells[corner];
     cells[corner] = 0;
     cells[castled] = rook;
-    pieces.squares[s][ROOK][Piece(rook).slot()] = castled;
-    hash ^= zobrist.pieces[s][ROOK][corner] ^ zobrist.pieces[s][ROOK][castled];
+    g.pieces.squares[s][ROOK][Piece(rook).slot()] = castled;
     pos.castled |= 1u << s;
+    cells[from] = 0;
+    cells[to] = code;
+    g.pieces.squares[s][KING][Piece(code).slot()] = to;
+    const uint64_t* rooks = g.zobrist.pieces[s][ROOK];
+    const uint64_t* kings = g.zobrist.pieces[s][KING];
+    hash ^= rooks[corner] ^ rooks[castled] ^ kings[from] ^ kings[to];
+  } else if (type == EN_PASSANT) {
+    uint64_t material = prev.material_hash;
+    const Square at = static_cast<Square>(e0 + PAWN_PUSH_DIRS[other(s)]);
+    const Piece v(cells[at]);
+    hash ^= take_off(g, v, at, material);
+    pos.captured = v;
+    pos.material_hash = material;
+    cells[from] = 0;
+    cells[to] = code;
+    g.pieces.squares[s][PAWN][Piece(code).slot()] = to;
+    const uint64_t* pawns = g.zobrist.pieces[s][PAWN];
+    hash ^= pawns[from] ^ pawns[to];
+  } else {
+    // A promotion: the capture first, then the new piece joins its list and the pawn leaves.
+    uint64_t material = prev.material_hash;
+    if (type & 4) {
+      const Piece v(cells[to]);
+      hash ^= take_off(g, v, to, material);
+      pos.captured = v;
+    }
+    hash ^= put_on(g, s, m.promotion_type(), to, material);
+    hash ^= take_off(g, Piece(code), from, material);
+    pos.material_hash = material;
   }
+  pos.hash = hash;
+  if (pos.castle_rights && (pt == KING || victim == ROOK))
+    clear_rights(g.zobrist, pos, s, pt, from, to, victim);
+}
 
+__attribute__((noinline)) void undo_special(Game& g, Move m) {
+  const Position& undone = g.positions.stack[g.positions.current];
+  --g.positions.current;
+  const MoveType type = m.type();
+  if (type == NULL_MOVE) return;
+  const Square from = m.from(), to = m.to();
+  uint8_t* const cells = g.board.cells;
+  const Piece q(cells[to]);
+  const Color s = q.color();
+  uint64_t unused = 0;  // the hashes of the popped record are never read again
+  if (type == KING_CASTLE || type == QUEEN_CASTLE) {
+    cells[to] = 0;
+    cells[from] = q.code;
+    g.pieces.squares[s][KING][q.slot()] = from;
+    Square corner, castled;
+    castle_rook_squares(s, type, corner, castled);
+    const uint8_t rook = cells[castled];
+    cells[castled] = 0;
+    cells[corner] = rook;
+    g.pieces.squares[s][ROOK][Piece(rook).slot()] = corner;
+    return;
+  }
+  if (type == EN_PASSANT) {
+    cells[to] = 0;
+    cells[from] = q.code;
+    g.pieces.squares[s][PAWN][q.slot()] = from;
+    put_on(g, undone.captured.color(), PAWN, static_cast<Square>(to + PAWN_PUSH_DIRS[undone.side]),
+           unused);
+    return;
+  }
+  // A promotion: the pawn comes back last in its list, the promoted piece leaves its own,
+  // then a captured piece comes back last in its list.
+  put_on(g, s, PAWN, from, unused);
+  take_off(g, q, to, unused);
+  if (type & 4) put_on(g, undone.captured.color(), undone.captured.type(), to, unused);
+}
+
+}  // namespace
+
+void Game::make_move(Move m) {
+  const MoveType type = m.type();
+  if (!is_plain(type)) return make_special(*this, m);
+  ++nodes;
+  // The new record is written field by field over a copy; nothing just written is read back.
+  const Position& prev = positions.stack[positions.current];
+  Position& pos = positions.stack[positions.current + 1];
+  ++positions.current;
+  pos = prev;
+  const Color s = prev.side;
+  uint64_t hash = prev.hash ^ zobrist.en_passant[prev.en_passant] ^ zobrist.side;
+  pos.side = other(s);
+
+  const Square from = m.from(), to = m.to();
+  uint8_t* const cells = board.cells;
+  const uint8_t code = cells[from];
+  const uint8_t target = cells[to];
+  const PieceType pt = Piece(code).type();
+  pos.halfmove_clock =
+      pt == PAWN || type == CAPTURE ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
+
+  if (type == CAPTURE) {
+    uint64_t material = prev.material_hash;
+    hash ^= take_off(*this, Piece(target), to, material);
+    pos.material_hash = material;
+    pos.captured = Piece(target);
+  }
   cells[from] = 0;
   cells[to] = code;
   pieces.squares[s][pt][Piece(code).slot()] = to;
@@ -140,57 +224,35 @@ void Game::make_move(Move m) {
     pos.en_passant = OUT;
   }
   pos.hash = hash;
+  const PieceType victim = Piece(target).type();
+  if (pos.castle_rights && (pt == KING || pt == ROOK || victim == ROOK))
+    clear_rights(zobrist, pos, s, pt, from, to, victim);
 }
 
 void Game::undo_move(Move m) {
+  // Popping the record restores both hashes and every flag: nothing is XORed back.
   const MoveType type = m.type();
-  // Popping the record restores both hashes and every flag: nothing is XORed back, and the
-  // piece-list updates below touch only the board and the lists.
+  if (!is_plain(type)) return undo_special(*this, m);
   const Position& undone = positions.stack[positions.current];
   --positions.current;
-  if (type == NULL_MOVE) return;
   const Square from = m.from(), to = m.to();
   uint8_t* const cells = board.cells;
   const uint8_t code = cells[to];
   const Piece q(code);
-  const Color s = q.color();
-  if (type & 8) {
-    // The pawn comes back at the end of its list; the promoted piece leaves its own.
-    const uint8_t k = pieces.counts[s][PAWN];
-    pieces.squares[s][PAWN][k] = from;
-    cells[from] = Piece(s, PAWN, k).code;
-    pieces.counts[s][PAWN] = static_cast<uint8_t>(k + 1);
-    const PieceType qt = q.type();
-    const uint8_t qi = q.slot();
-    uint8_t* const list = pieces.squares[s][qt];
-    const uint8_t n = pieces.counts[s][qt];
-    const Square last = list[n - 1];
-    list[qi] = last;
-    cells[last] = Piece(s, qt, qi).code;
-    pieces.counts[s][qt] = static_cast<uint8_t>(n - 1);
-  } else {
-    cells[from] = code;
-    pieces.squares[s][q.type()][q.slot()] = from;
-  }
-  cells[to] = 0;
-  if (type & 4) {
-    // The captured piece comes back at the end of its list.
+  cells[from] = code;
+  pieces.squares[q.color()][q.type()][q.slot()] = from;
+  if (type == CAPTURE) {
+    // The captured piece comes back last in its list.
     const Piece v = undone.captured;
-    const Square at = type == EN_PASSANT ? static_cast<Square>(to + PAWN_PUSH_DIRS[undone.side]) : to;
     const Color vc = v.color();
     const PieceType vt = v.type();
     const uint8_t n = pieces.counts[vc][vt];
-    pieces.squares[vc][vt][n] = at;
-    cells[at] = Piece(vc, vt, n).code;
+    pieces.squares[vc][vt][n] = to;
+    cells[to] = Piece(vc, vt, n).code;
     pieces.counts[vc][vt] = static_cast<uint8_t>(n + 1);
     ++pieces.totals[vc];
-  } else if (type == KING_CASTLE || type == QUEEN_CASTLE) {
-    Square corner, castled;
-    castle_rook_squares(s, type, corner, castled);
-    const uint8_t rook = cells[castled];
-    cells[castled] = 0;
-    cells[corner] = rook;
-    pieces.squares[s][ROOK][Piece(rook).slot()] = corner;
+  } else {
+    cells[to] = 0;
   }
 }
 
