@@ -71,7 +71,7 @@ bool Game::init(const std::string& fen) {
     if (sq == OUT) break;
     const Piece p(placement.cells[sq]);
     if (p.is_empty()) continue;
-    if (++counts[p.color()][p.type()] > 9) return false;
+    if (++counts[p.color()][p.type()] > MAX_OF_KIND) return false;
     if (p.type() == PAWN && (rank_of(sq) == 0 || rank_of(sq) == 7)) return false;
   }
   for (auto& c : counts)
@@ -133,11 +133,14 @@ bool Game::init(const std::string& fen) {
   std::memset(pieces.totals, 0, sizeof pieces.totals);
   positions.current = 0;
   positions.stack[0] = Position();
-  for (Square sq : SQUARES) {
-    if (sq == OUT) break;
-    const Piece p(placement.cells[sq]);
-    if (!p.is_empty()) add_piece(p.color(), p.type(), sq);
-  }
+  // In the order of the text, from a8: slot 0 of each kind is its first piece there, and
+  // move generation walks the lists in slot order.
+  for (int rank = 7; rank >= 0; --rank)
+    for (int file = 0; file < 8; ++file) {
+      const Square sq = make_square(file, rank);
+      const Piece p(placement.cells[sq]);
+      if (!p.is_empty()) add_piece(p.color(), p.type(), sq);
+    }
   Position& record = positions.stack[0];
   record.side = side;
   record.castle_rights = rights;

@@ -22,7 +22,7 @@ bool check_invariants(const Game& game, std::string* why) {
     if (pieces.counts[c][EMPTY] != 0) return fail(why, "count of empty kind");
     for (int t = PAWN; t <= KING; ++t) {
       const int n = pieces.counts[c][t];
-      if (n > 9) return fail(why, "more than nine of a kind");
+      if (n > MAX_OF_KIND) return fail(why, "more than nine of a kind");
       total += n;
       for (int i = 0; i < n; ++i) {
         const Square sq = pieces.squares[c][t][i];

@@ -270,7 +270,9 @@ bool Game::is_legal(Move m) const {
     return false;
   const bool to_last_rank = rank_of(to) == (s == WHITE ? 7 : 0);
   if (p.type() == PAWN && to_last_rank && !m.is_promotion()) return false;
-  if (m.is_promotion() && (p.type() != PAWN || !to_last_rank)) return false;
+  if (m.is_promotion() &&
+      (p.type() != PAWN || !to_last_rank || pieces.counts[s][m.promotion_type()] >= MAX_OF_KIND))
+    return false;
   if (m.is_capture()) {
     if (type == EN_PASSANT) {
       // The step must be a pawn capture too: a move text from the GUI such as a2e6 parses as

@@ -183,6 +183,16 @@ void generate_pieces_of(S& sink, const Source& src, Color side, PieceType type) 
   }
 }
 
+// Knight to queen, leaving out a kind whose list is full: its tenth piece would have no slot.
+template <class S>
+void put_promotions(S& sink, const Source& src, Color side, Square f, Square t, MoveType knight,
+                    int victim) {
+  const uint8_t* counts = src.pieces->counts[side];
+  for (int k = 0; k < 4; ++k)
+    if (counts[KNIGHT + k] < MAX_OF_KIND)
+      sink.put(f, t, static_cast<MoveType>(knight + k), PAWN, victim);
+}
+
 template <bool Captures, bool Quiets, class S>
 void generate_all(S& sink, const Source& src) {
   const Color s = src.position->side;
@@ -204,10 +214,7 @@ void generate_all(S& sink, const Source& src) {
         if (!q.is_empty() && q.color() == o) {
           const int victim = q.type();
           if (rank_of(t) == last_rank) {
-            sink.put(f, t, KNIGHT_PROMOTION_CAPTURE, PAWN, victim);
-            sink.put(f, t, BISHOP_PROMOTION_CAPTURE, PAWN, victim);
-            sink.put(f, t, ROOK_PROMOTION_CAPTURE, PAWN, victim);
-            sink.put(f, t, QUEEN_PROMOTION_CAPTURE, PAWN, victim);
+            put_promotions(sink, src, s, f, t, KNIGHT_PROMOTION_CAPTURE, victim);
           } else {
             sink.put(f, t, CAPTURE, PAWN, victim);
           }
@@ -220,10 +227,7 @@ void generate_all(S& sink, const Source& src) {
       const Square t = static_cast<Square>(f + push);
       if (empty_cell(cells[t])) {
         if (rank_of(t) == last_rank) {
-          sink.put(f, t, KNIGHT_PROMOTION, PAWN, EMPTY);
-          sink.put(f, t, BISHOP_PROMOTION, PAWN, EMPTY);
-          sink.put(f, t, ROOK_PROMOTION, PAWN, EMPTY);
-          sink.put(f, t, QUEEN_PROMOTION, PAWN, EMPTY);
+          put_promotions(sink, src, s, f, t, KNIGHT_PROMOTION, EMPTY);
         } else {
           sink.put(f, t, QUIET_MOVE, PAWN, EMPTY);
           const Square t2 = static_cast<Square>(t + push);

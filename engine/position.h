@@ -6,8 +6,11 @@
 #include "piece.h"
 #include "square.h"
 
+// Slots per colour and kind; a kind whose list is full gets no promotion.
+inline constexpr int MAX_OF_KIND = 9;
+
 struct Pieces {
-  uint8_t squares[2][7][9];
+  uint8_t squares[2][7][MAX_OF_KIND];
   uint8_t counts[2][7];
   uint8_t totals[2];
 };

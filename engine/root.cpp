@@ -16,8 +16,12 @@ Move Game::root(int limit) {
   int best_score = 0;
   int scores[MAX_LEVELS] = {};
   int d = 1;
+  bool stopped = false;
   for (; d < limit; ++d) {
-    if (time_control.poll(nodes)) break;
+    if (time_control.poll(nodes)) {
+      stopped = true;
+      break;
+    }
 
     // Near the end of the budget, read the clock more often.
     const int64_t left = time_control.time_per_move() - time_control.elapsed();
@@ -32,7 +36,6 @@ Move Game::root(int limit) {
     moves.add(best_move, BEST);
     int iteration_best = -INF;
     int legal = 0;
-    bool stopped = false;
     for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
       const Move m = em.move;
       make_move(m);
@@ -55,7 +58,10 @@ Move Game::root(int limit) {
         iteration_best = score;
       }
     }
-    if (stopped || time_control.poll(nodes)) break;
+    if (stopped || time_control.poll(nodes)) {
+      stopped = true;
+      break;
+    }
     if (!best_move.is_null()) {
       Transposition t;
       t.value = static_cast<int16_t>(iteration_best);
@@ -69,8 +75,9 @@ Move Game::root(int limit) {
   }
 
   // Stopped before any root move was searched to the end: a legal move is still better
-  // than the null move, which would claim the game is over.
-  if (best_move.is_null()) {
+  // than the null move, which would claim the game is over. A search that ran to the end
+  // without a best move had no legal move, and its moves are not made a second time.
+  if (stopped && best_move.is_null()) {
     Moves moves = open_moves(true);
     for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
       make_move(em.move);

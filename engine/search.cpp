@@ -32,6 +32,10 @@ int Game::search(int alpha, int beta, int depth, int ply) {
   if (ply >= MAX_PLY) return eval(alpha, beta);
   if (positions.is_repetition()) return 0;
 
+  // The store judges the result against the window the node was called with, not the one
+  // the probe may narrow.
+  const int alpha_in = alpha;
+
   // Probe: a deep enough entry may settle the node or narrow its window.
   const uint64_t hash = current_position().hash;
   bool miss = true;
@@ -44,7 +48,6 @@ int Game::search(int alpha, int beta, int depth, int ply) {
     if (entry.bound == UPPER) beta = std::min<int>(beta, entry.value);
     if (alpha >= beta) return entry.value;
   }
-  const int alpha_in = alpha;
 
   // Check extension.
   const Color side = current_position().side;

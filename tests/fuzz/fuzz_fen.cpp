@@ -1,6 +1,7 @@
 // Arbitrary bytes as FEN text. A refused text must leave the game exactly as it was; an accepted
 // one must give a consistent state on which move generation, make/undo and perft stay sound.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -135,10 +136,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Snapshot loaded(g);
   const Color mover = g.current_position().side;
+  // Promotions included: a position with a full list of a kind must not get a tenth piece of
+  // it, whichever list generated the move.
+  uint16_t unstaged[MAX_MOVES], staged[MAX_MOVES];
+  int n_unstaged = 0, n_staged = 0;
+  {
+    Moves moves = g.open_moves(true);
+    for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
+      if (n_staged == MAX_MOVES) die("more moves than a move list holds", fen);
+      staged[n_staged++] = em.move.code;
+      g.make_move(em.move);
+      if (!g.is_check(mover)) check(g, "inconsistent after a staged move", fen, em.move);
+      g.undo_move(em.move);
+      check(g, "inconsistent after undoing a staged move", fen, em.move);
+    }
+  }
   {
     Moves moves = g.open_moves(false);
     for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
       if (moves.count > MAX_MOVES) die("more moves than a move list holds", fen);
+      unstaged[n_unstaged++] = em.move.code;
       if (!g.is_legal(em.move))
         die("a generated move is refused by is_legal", fen, em.move.to_string());
       g.make_move(em.move);
@@ -149,6 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (g.move_list_level != loaded.level) die("a move list was not given back", fen);
+  std::sort(staged, staged + n_staged);
+  std::sort(unstaged, unstaged + n_unstaged);
+  if (n_staged != n_unstaged || !std::equal(staged, staged + n_staged, unstaged))
+    die("the staged and the unstaged list hold different moves", fen);
   // Moves from outside the generator (the GUI's move text, the hash table, killers) pass
   // is_legal before they are played: whatever it lets through must play and take back soundly.
   // A sample from the text, so that each input tries others.

@@ -307,6 +307,60 @@ TEST(UnstagedList, GenerationOrderWithValueZero) {
   }
 }
 
+TEST(Generation, NoPromotionIntoAFullList) {
+  // Nine pieces of a kind fill its list: a tenth from a promotion would be written past it.
+  // Such a promotion is never generated, staged or not, and is_legal refuses it too.
+  const struct {
+    const char* fen;
+    std::vector<Move> refused;
+    std::vector<Move> kept;
+    uint64_t legal_moves;
+  } cases[] = {
+      // The h2 queen is pinned; 97 moves but for b7b8q.
+      {"7k/1P4p1/8/7r/8/8/QQ5Q/QQQQQQ1K w - - 0 1",
+       {mv("b7b8", QUEEN_PROMOTION)},
+       {mv("b7b8", KNIGHT_PROMOTION), mv("b7b8", BISHOP_PROMOTION), mv("b7b8", ROOK_PROMOTION)},
+       96},
+      {"7k/1P6/8/8/8/8/NN5B/NNNNNNNK w - - 0 1",
+       {mv("b7b8", KNIGHT_PROMOTION)},
+       {mv("b7b8", BISHOP_PROMOTION), mv("b7b8", ROOK_PROMOTION), mv("b7b8", QUEEN_PROMOTION)},
+       36},
+      // Black, with and without a capture.
+      {"rrrrk3/rrrrr3/8/8/8/7K/6p1/7R b - - 0 1",
+       {mv("g2h1", ROOK_PROMOTION_CAPTURE), mv("g2g1", ROOK_PROMOTION)},
+       {mv("g2h1", QUEEN_PROMOTION_CAPTURE), mv("g2g1", KNIGHT_PROMOTION)},
+       41},
+  };
+  for (const auto& c : cases) {
+    const auto g = qt::load(c.fen);
+    const auto all = qt::generated(*g, NULL_MOVE);
+    std::vector<Move> staged;
+    {
+      Moves list = g->open_moves(true);
+      for (ExtendedMove em = list.next(); !em.move.is_null(); em = list.next())
+        staged.push_back(em.move);
+    }
+    for (Move m : c.refused) {
+      EXPECT_FALSE(qt::contains(all, m)) << c.fen << " " << m.to_string();
+      EXPECT_FALSE(qt::contains(staged, m)) << c.fen << " " << m.to_string();
+      EXPECT_FALSE(g->is_legal(m)) << c.fen << " " << m.to_string();
+    }
+    for (Move m : c.kept) {
+      EXPECT_TRUE(qt::contains(all, m)) << c.fen << " " << m.to_string();
+      EXPECT_TRUE(qt::contains(staged, m)) << c.fen << " " << m.to_string();
+      EXPECT_TRUE(g->is_legal(m)) << c.fen << " " << m.to_string();
+    }
+    EXPECT_EQ(staged.size(), all.size()) << c.fen;
+    EXPECT_EQ(g->perft(1), c.legal_moves) << c.fen;
+    for (Move m : all) {
+      g->make_move(m);
+      qt::expect_consistent(*g, std::string(c.fen) + " after " + m.to_string());
+      g->undo_move(m);
+      qt::expect_consistent(*g, std::string(c.fen) + " after undoing " + m.to_string());
+    }
+  }
+}
+
 TEST(MoveLists, LevelsNest) {
   const auto g = qt::load(DEFAULT_FEN);
   EXPECT_EQ(g->move_list_level, 0);

@@ -102,6 +102,7 @@ const RefusalCase REFUSALS[] = {
     {"4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "e1f1"},        // king steps into the rook's file
     {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e1d1"},         // stays in the rook's check
     {"4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "e1e2q"},       // promotion letter on a king move
+    {"7k/1P6/8/8/8/8/NN5B/NNNNNNNK w - - 0 1", "b7b8n"},  // a tenth knight has no slot
 };
 
 TEST(ProtocolPlay, RefusesAndChangesNothing) {

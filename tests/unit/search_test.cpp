@@ -67,6 +67,62 @@ TEST(Search, MatedAndStalematedNodes) {
   EXPECT_TRUE(stalemate->root(5).is_null());
 }
 
+TEST(Search, RootWithoutALegalMoveTriesEachMoveOnce) {
+  // A search that ran to the end found nothing to play: every pseudo-legal move was made
+  // once, and none again by the fallback meant for a stopped search.
+  const struct {
+    const char* fen;
+    uint32_t nodes;
+  } cases[] = {
+      {"6k1/5p1p/6p1/8/8/8/5PPP/1r4K1 w - - 0 1", 8},  // mated
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3},           // stalemate
+  };
+  for (const auto& c : cases)
+    for (int limit : {2, 6}) {
+      auto g = load(c.fen);
+      EXPECT_TRUE(g->root(limit).is_null()) << c.fen;
+      EXPECT_EQ(g->nodes, c.nodes) << c.fen << " limit " << limit;
+      EXPECT_EQ(g->move_list_level, 0);
+    }
+}
+
+TEST(Search, StoreJudgesAgainstTheAlphaBeforeTheProbe) {
+  // A lower bound from the table raises alpha above the score the node then finds; the
+  // score is still inside the window the node was called with, so it is stored exact, with
+  // its move, not as an upper bound without one.
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  const int depth = 3;
+  auto plain = load(fen);
+  plain->time_control.start(0);
+  const int score = plain->search<true>(-INF, INF, depth, 1);
+
+  auto g = load(fen);
+  Transposition seeded;
+  seeded.value = static_cast<int16_t>(score + 300);
+  seeded.bound = LOWER;
+  seeded.depth = depth;
+  g->transposition_table.save(g->current_position().hash, seeded);
+  g->time_control.start(0);
+  const int found = g->search<true>(-INF, INF, depth, 1);
+  ASSERT_LE(found, score + 300);
+  ASSERT_GT(found, -INF);
+  const Transposition t = root_entry(*g);
+  EXPECT_EQ(t.bound, EXACT);
+  EXPECT_EQ(t.value, found);
+  EXPECT_EQ(t.depth, depth);
+  EXPECT_FALSE(t.best_move.is_null());
+  EXPECT_TRUE(g->is_legal(t.best_move));
+
+  // Below the alpha it was called with, the result is an upper bound without a move.
+  auto low = load(fen);
+  low->time_control.start(0);
+  const int below = low->search<true>(score + 300, score + 301, depth, 1);
+  ASSERT_LE(below, score + 300);
+  const Transposition u = root_entry(*low);
+  EXPECT_EQ(u.bound, UPPER);
+  EXPECT_TRUE(u.best_move.is_null());
+}
+
 TEST(Search, RepetitionScoresZero) {
   auto g = load(DEFAULT_FEN);
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) g->make_move(move_from_text(*g, text));
