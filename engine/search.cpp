@@ -109,7 +109,7 @@ int Game::search(int alpha, int beta, int depth, int ply) {
       continue;
     }
 
-    const bool gives_check = is_check(opponent);
+    const bool gives_check = delivers_check(m, side);
     const bool killer = m == killers[depth][0] || m == killers[depth][1];
     const MoveType type = m.type();
 
