@@ -53,6 +53,7 @@ class Game {
 
   // perft.cpp
   uint64_t perft(int depth);
+  uint64_t perft_below(int depth, int in_check);
 
   // eval.cpp
   static void init_eval();
