@@ -225,7 +225,7 @@ void Game::make_move(Move m) {
   }
   pos.hash = hash;
   const PieceType victim = Piece(target).type();
-  if (pos.castle_rights && (pt == KING || pt == ROOK || victim == ROOK))
+  if (prev.castle_rights && (pt == KING || pt == ROOK || victim == ROOK))
     clear_rights(zobrist, pos, s, pt, from, to, victim);
 }
 
