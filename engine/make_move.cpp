@@ -2,6 +2,30 @@
 
 namespace {
 
+// By the low four bits of a piece code (colour and kind): where the kind's list starts in
+// Pieces::squares and its keys in Zobrist::pieces, so neither needs a multiplication.
+struct CodeOffsets {
+  uint8_t list[16];
+  uint16_t keys[16];
+};
+constexpr CodeOffsets make_code_offsets() {
+  CodeOffsets o{};
+  for (int code = 0; code < 16; ++code) {
+    const int c = code & 1, t = (code >> 1) & 7;
+    o.list[code] = static_cast<uint8_t>(t < 7 ? c * 7 * MAX_OF_KIND + t * MAX_OF_KIND : 0);
+    o.keys[code] = static_cast<uint16_t>(t < 7 ? (c * 7 + t) * 128 : 0);
+  }
+  return o;
+}
+constexpr CodeOffsets CODE_OFFSETS = make_code_offsets();
+
+inline uint8_t* list_of(Pieces& pieces, uint8_t code) {
+  return &pieces.squares[0][0][0] + CODE_OFFSETS.list[code & 15];
+}
+inline const uint64_t* keys_of(const Zobrist& z, uint8_t code) {
+  return &z.pieces[0][0][0] + CODE_OFFSETS.keys[code & 15];
+}
+
 // The rook's corner and its square after castling of colour s.
 inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& castled) {
   const Square r = static_cast<Square>(112 * s);
@@ -15,7 +39,7 @@ inline uint64_t take_off(Game& g, Piece v, Square at, uint64_t& material) {
   const Color c = v.color();
   const PieceType t = v.type();
   const uint8_t i = v.slot();
-  uint8_t* const list = g.pieces.squares[c][t];
+  uint8_t* const list = list_of(g.pieces, v.code);
   const uint8_t n = g.pieces.counts[c][t];
   const Square last = list[n - 1];
   list[i] = last;
@@ -23,7 +47,7 @@ inline uint64_t take_off(Game& g, Piece v, Square at, uint64_t& material) {
   g.board.cells[at] = 0;
   g.pieces.counts[c][t] = static_cast<uint8_t>(n - 1);
   --g.pieces.totals[c];
-  const uint64_t* keys = g.zobrist.pieces[c][t];
+  const uint64_t* keys = keys_of(g.zobrist, v.code);
   material ^= keys[n] ^ keys[n - 1];
   return keys[at];
 }
@@ -212,8 +236,8 @@ void Game::make_move(Move m) {
   }
   cells[from] = 0;
   cells[to] = code;
-  pieces.squares[s][pt][Piece(code).slot()] = to;
-  const uint64_t* keys = zobrist.pieces[s][pt];
+  list_of(pieces, code)[code >> 4] = to;
+  const uint64_t* keys = keys_of(zobrist, code);
   hash ^= keys[from] ^ keys[to];
 
   if (type == DOUBLE_PAWN_PUSH) {
@@ -240,7 +264,7 @@ void Game::undo_move(Move m) {
   const uint8_t code = cells[to];
   const Piece q(code);
   cells[from] = code;
-  pieces.squares[q.color()][q.type()][q.slot()] = from;
+  list_of(pieces, code)[code >> 4] = from;
   if (type == CAPTURE) {
     // The captured piece comes back last in its list.
     const Piece v = undone.captured;
