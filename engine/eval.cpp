@@ -6,6 +6,19 @@ int PST[2][2][7][128];
 
 namespace {
 
+// PST with both phases in one word, opening in the high half and endgame in the low half,
+// so that one addition per piece sums both. Sums of a side's pieces stay far inside 16 bits.
+int32_t PACKED_PST[2][7][128];
+
+constexpr int32_t pack(int opening, int endgame) {
+  return static_cast<int32_t>(static_cast<uint32_t>(opening) * 65536u + static_cast<uint32_t>(endgame));
+}
+constexpr int packed_endgame(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
+constexpr int packed_opening(int32_t v) { return (v - packed_endgame(v)) / 65536; }
+static_assert(packed_opening(pack(-37, -5) + pack(60, 70)) == 23 &&
+                  packed_endgame(pack(-37, -5) + pack(60, 70)) == 65,
+              "packed sums unpack to the sums of both halves");
+
 constexpr int OPENING = 0;
 constexpr int ENDGAME = 1;
 
@@ -95,6 +108,11 @@ void Game::init_eval() {
         for (int file = 0; file < 8; ++file)
           PST[phase][BLACK][kind][make_square(file, 7 - rank)] =
               PST[phase][WHITE][kind][make_square(file, rank)];
+
+  for (int c = WHITE; c <= BLACK; ++c)
+    for (int kind = 0; kind < 7; ++kind)
+      for (int sq = 0; sq < 128; ++sq)
+        PACKED_PST[c][kind][sq] = pack(PST[OPENING][c][kind][sq], PST[ENDGAME][c][kind][sq]);
 }
 
 int Game::material_eval() {
@@ -150,17 +168,23 @@ int Game::position_eval() const {
   int phase = 0;
 
   for (int c = WHITE; c <= BLACK; ++c) {
-    for (int kind = PAWN; kind <= KING; ++kind) {
+    int32_t sum = 0;
+    const uint8_t* pawns = pieces.squares[c][PAWN];
+    const int32_t* pawn_values = PACKED_PST[c][PAWN];
+    for (int i = 0, n = pieces.counts[c][PAWN]; i < n; ++i) {
+      sum += pawn_values[pawns[i]];
+      ++pawn_files[c][file_of(pawns[i])];
+    }
+    phase += PHASES[PAWN] * pieces.counts[c][PAWN];
+    for (int kind = KNIGHT; kind <= KING; ++kind) {
       const int n = pieces.counts[c][kind];
       phase += PHASES[kind] * n;
       const uint8_t* squares = pieces.squares[c][kind];
-      for (int i = 0; i < n; ++i) {
-        opening[c] += PST[OPENING][c][kind][squares[i]];
-        endgame[c] += PST[ENDGAME][c][kind][squares[i]];
-      }
+      const int32_t* values = PACKED_PST[c][kind];
+      for (int i = 0; i < n; ++i) sum += values[squares[i]];
     }
-    const uint8_t* pawns = pieces.squares[c][PAWN];
-    for (int i = 0; i < pieces.counts[c][PAWN]; ++i) ++pawn_files[c][file_of(pawns[i])];
+    opening[c] = packed_opening(sum);
+    endgame[c] = packed_endgame(sum);
   }
 
   const Position& pos = current_position();

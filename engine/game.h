@@ -35,6 +35,8 @@ class Game {
   void new_position();
   void del_position();
   bool is_check(Color c) const;
+  bool left_in_check(Move m, Color c, Square king, bool was_in_check) const;
+  bool delivers_check(Move m, Color c) const;
   Position& current_position() { return positions.stack[positions.current]; }
   const Position& current_position() const { return positions.stack[positions.current]; }
   Moves open_moves(bool staged) {
@@ -51,6 +53,7 @@ class Game {
 
   // perft.cpp
   uint64_t perft(int depth);
+  uint64_t perft_below(int depth, int in_check);
 
   // eval.cpp
   static void init_eval();
@@ -130,3 +133,54 @@ inline void Game::new_position() {
 }
 
 inline void Game::del_position() { --positions.current; }
+
+// After the move m of colour c, whose king stood on king: the answer of is_check(c). When c
+// was not in check and neither its king nor an en-passant capture moved, only a line
+// through the vacated square can have opened onto the king, so one walk decides.
+inline bool Game::left_in_check(Move m, Color c, Square king, bool was_in_check) const {
+  const Square from = m.from();
+  if (was_in_check || from == king || m.type() == EN_PASSANT) return is_check(c);
+  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
+  const int step = board.dirs[Board::index(king, from)];
+  Square x = king;
+  do x = static_cast<Square>(x + step);
+  while (on_board(x) && (board.cells[x] & 0x0E) == 0);
+  if (!on_board(x)) return false;
+  const Piece q(board.cells[x]);
+  const PieceType t = q.type();
+  return q.color() != c && t >= BISHOP && t <= QUEEN &&
+         (board.attacks[Board::index(x, king)] & (1 << t));
+}
+
+// After the move m of colour c, when the other king was not attacked before it (as at every
+// search node): the answer of is_check(other(c)). Only the piece now on the target square
+// or a line through the vacated square can reach that king, unless the move castled or took
+// en passant.
+inline bool Game::delivers_check(Move m, Color c) const {
+  const MoveType type = m.type();
+  if (type == KING_CASTLE || type == QUEEN_CASTLE || type == EN_PASSANT) return is_check(other(c));
+  const Square king = pieces.squares[other(c)][KING][0];
+  const Square from = m.from(), to = m.to();
+  const uint8_t* cells = board.cells;
+  const PieceType t = Piece(cells[to]).type();
+  if (t == PAWN) {
+    const int d = king - to;
+    if (d == PAWN_CAPTURE_DIRS[c][0] || d == PAWN_CAPTURE_DIRS[c][1]) return true;
+  } else if (board.attacks[Board::index(to, king)] & (1 << t)) {
+    if (t == KNIGHT || t == KING) return true;
+    const int step = board.dirs[Board::index(to, king)];
+    Square x = static_cast<Square>(to + step);
+    while (x != king && (cells[x] & 0x0E) == 0) x = static_cast<Square>(x + step);
+    if (x == king) return true;
+  }
+  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
+  const int step = board.dirs[Board::index(king, from)];
+  Square x = king;
+  do x = static_cast<Square>(x + step);
+  while (on_board(x) && (cells[x] & 0x0E) == 0);
+  if (!on_board(x)) return false;
+  const Piece q(cells[x]);
+  const PieceType u = q.type();
+  return q.color() == c && u >= BISHOP && u <= QUEEN &&
+         (board.attacks[Board::index(x, king)] & (1 << u));
+}

@@ -68,13 +68,8 @@ ExtendedMove Moves::select() {
   return s[next_index++];
 }
 
-ExtendedMove Moves::next() {
+ExtendedMove Moves::next_staged() {
   ExtendedMove* s = slots();
-  if (!staged) {
-    if (next_index == 0) generate(NULL_MOVE);
-    if (next_index == count) return ExtendedMove();
-    return s[next_index++];
-  }
   for (;;) {
     switch (state) {
       case BEST:
@@ -108,90 +103,209 @@ ExtendedMove Moves::next() {
   }
 }
 
-void Moves::generate(MoveType filter) {
-  const Color s = position->side;
+namespace {
+
+// How a generated move is stored, by list mode and state, as add() would store it: unstaged
+// lists take every move with value 0; staged lists skip the moves already at the front and
+// value captures by MVV/LVA, quiet moves -127, and moves of any other state 0.
+enum SinkKind { PLAIN, CAPTURE_VALUES, QUIET_VALUES, ZERO_VALUES };
+
+template <SinkKind K>
+struct Sink {
+  const ExtendedMove* front_moves;
+  int front;
+  ExtendedMove* out;
+
+  void put(Square from, Square to, MoveType type, int attacker, int victim) {
+    const Move m(from, to, type);
+    if (K != PLAIN)
+      for (int i = 0; i < front; ++i)
+        if (front_moves[i].move == m) return;
+    out->move = m;
+    out->value = K == CAPTURE_VALUES ? static_cast<int8_t>(MVV_LVA_SCORES[attacker * 7 + victim])
+                 : K == QUIET_VALUES ? static_cast<int8_t>(-127)
+                                     : static_cast<int8_t>(0);
+    ++out;
+  }
+};
+
+// Everything a generator reads, copied into locals so that the stores of moves (byte-sized,
+// and so able to alias anything) do not force the pointers to be read again.
+struct Source {
+  const uint8_t* cells;
+  const Pieces* pieces;
+  const Board* board;
+  const Position* position;
+};
+
+constexpr bool empty_cell(uint8_t code) { return (code & 0x0E) == 0; }
+
+template <PieceType T, bool Captures, bool Quiets, class S>
+void generate_kind(S& sink, const Source& src, Color side) {
+  constexpr bool slider = T == BISHOP || T == ROOK || T == QUEEN;
+  constexpr int directions = T == BISHOP || T == ROOK ? 4 : 8;
+  const uint8_t* cells = src.cells;
+  const uint8_t* list = src.pieces->squares[side][T];
+  const int n = src.pieces->counts[side][T];
+  for (int i = 0; i < n; ++i) {
+    const Square f = list[i];
+    for (int d = 0; d < directions; ++d) {
+      const int step = PIECES_DIRS[T][d];
+      Square t = static_cast<Square>(f + step);
+      if (slider) {
+        while (on_board(t) && empty_cell(cells[t])) {
+          if (Quiets) sink.put(f, t, QUIET_MOVE, T, EMPTY);
+          t = static_cast<Square>(t + step);
+        }
+        if (!on_board(t)) continue;
+      } else {
+        if (!on_board(t)) continue;
+        if (empty_cell(cells[t])) {
+          if (Quiets) sink.put(f, t, QUIET_MOVE, T, EMPTY);
+          continue;
+        }
+      }
+      const Piece q(cells[t]);
+      if (Captures && q.color() != side) sink.put(f, t, CAPTURE, T, q.type());
+    }
+  }
+}
+
+template <bool Captures, bool Quiets, class S>
+void generate_pieces_of(S& sink, const Source& src, Color side, PieceType type) {
+  switch (type) {
+    case KNIGHT: generate_kind<KNIGHT, Captures, Quiets>(sink, src, side); break;
+    case BISHOP: generate_kind<BISHOP, Captures, Quiets>(sink, src, side); break;
+    case ROOK: generate_kind<ROOK, Captures, Quiets>(sink, src, side); break;
+    case QUEEN: generate_kind<QUEEN, Captures, Quiets>(sink, src, side); break;
+    case KING: generate_kind<KING, Captures, Quiets>(sink, src, side); break;
+    default: break;
+  }
+}
+
+// Knight to queen, leaving out a kind whose list is full: its tenth piece would have no slot.
+template <class S>
+void put_promotions(S& sink, const Source& src, Color side, Square f, Square t, MoveType knight,
+                    int victim) {
+  const uint8_t* counts = src.pieces->counts[side];
+  for (int k = 0; k < 4; ++k)
+    if (counts[KNIGHT + k] < MAX_OF_KIND)
+      sink.put(f, t, static_cast<MoveType>(knight + k), PAWN, victim);
+}
+
+template <bool Captures, bool Quiets, class S>
+void generate_all(S& sink, const Source& src) {
+  const Color s = src.position->side;
   const Color o = other(s);
-  const uint8_t* cells = board->cells;
+  const uint8_t* cells = src.cells;
   const int push = PAWN_PUSH_DIRS[s];
   const int last_rank = s == WHITE ? 7 : 0;
   const int start_rank = s == WHITE ? 1 : 6;
-  const int n = pieces->counts[s][PAWN];
+  const Square en_passant = src.position->en_passant;
+  const uint8_t* pawns = src.pieces->squares[s][PAWN];
+  const int n = src.pieces->counts[s][PAWN];
   for (int i = 0; i < n; ++i) {
-    const Square f = pieces->squares[s][PAWN][i];
-    if (filter != QUIET_MOVE) {
+    const Square f = pawns[i];
+    if (Captures) {
       for (int d : PAWN_CAPTURE_DIRS[s]) {
         const Square t = static_cast<Square>(f + d);
         if (!on_board(t)) continue;
         const Piece q(cells[t]);
         if (!q.is_empty() && q.color() == o) {
+          const int victim = q.type();
           if (rank_of(t) == last_rank) {
-            add_promotions(f, t, KNIGHT_PROMOTION_CAPTURE);
+            put_promotions(sink, src, s, f, t, KNIGHT_PROMOTION_CAPTURE, victim);
           } else {
-            add(Move(f, t, CAPTURE));
+            sink.put(f, t, CAPTURE, PAWN, victim);
           }
-        } else if (t == position->en_passant) {
-          add(Move(f, t, EN_PASSANT));
+        } else if (t == en_passant) {
+          sink.put(f, t, EN_PASSANT, PAWN, PAWN);
         }
       }
     }
-    if (filter != CAPTURE) {
+    if (Quiets) {
       const Square t = static_cast<Square>(f + push);
-      if (Piece(cells[t]).is_empty()) {
+      if (empty_cell(cells[t])) {
         if (rank_of(t) == last_rank) {
-          add_promotions(f, t, KNIGHT_PROMOTION);
+          put_promotions(sink, src, s, f, t, KNIGHT_PROMOTION, EMPTY);
         } else {
-          add(Move(f, t, QUIET_MOVE));
+          sink.put(f, t, QUIET_MOVE, PAWN, EMPTY);
           const Square t2 = static_cast<Square>(t + push);
-          if (rank_of(f) == start_rank && Piece(cells[t2]).is_empty())
-            add(Move(f, t2, DOUBLE_PAWN_PUSH));
+          if (rank_of(f) == start_rank && empty_cell(cells[t2]))
+            sink.put(f, t2, DOUBLE_PAWN_PUSH, PAWN, EMPTY);
         }
       }
     }
   }
-  for (uint8_t t : NON_PAWN_TYPES) generate_pieces(s, static_cast<PieceType>(t), filter);
-  if (filter != CAPTURE) {
+  generate_kind<KNIGHT, Captures, Quiets>(sink, src, s);
+  generate_kind<BISHOP, Captures, Quiets>(sink, src, s);
+  generate_kind<ROOK, Captures, Quiets>(sink, src, s);
+  generate_kind<QUEEN, Captures, Quiets>(sink, src, s);
+  generate_kind<KING, Captures, Quiets>(sink, src, s);
+  if (Quiets) {
     const Square r = static_cast<Square>(112 * s);
-    const uint32_t rights = position->castle_rights;
+    const Square king = static_cast<Square>(r + 4);
+    const uint32_t rights = src.position->castle_rights;
     if ((rights & (2u << (2 * s))) &&
-        can_castle_king_side(s, static_cast<Square>(r + 4), static_cast<Square>(r + 6), *board,
-                             *pieces))
-      add(Move(static_cast<Square>(r + 4), static_cast<Square>(r + 6), KING_CASTLE));
+        can_castle_king_side(s, king, static_cast<Square>(r + 6), *src.board, *src.pieces))
+      sink.put(king, static_cast<Square>(r + 6), KING_CASTLE, KING, EMPTY);
     if ((rights & (1u << (2 * s))) &&
-        can_castle_queen_side(s, static_cast<Square>(r + 4), static_cast<Square>(r + 2), *board,
-                              *pieces))
-      add(Move(static_cast<Square>(r + 4), static_cast<Square>(r + 2), QUEEN_CASTLE));
+        can_castle_queen_side(s, king, static_cast<Square>(r + 2), *src.board, *src.pieces))
+      sink.put(king, static_cast<Square>(r + 2), QUEEN_CASTLE, KING, EMPTY);
   }
 }
 
-// Knight to queen, leaving out a kind whose list is full: its tenth piece would have no slot.
-void Moves::add_promotions(Square f, Square t, MoveType knight) {
-  const uint8_t* counts = pieces->counts[position->side];
-  for (int k = 0; k < 4; ++k)
-    if (counts[KNIGHT + k] < MAX_OF_KIND) add(Move(f, t, static_cast<MoveType>(knight + k)));
+}  // namespace
+
+template <class Body>
+void Moves::with_sink(Body body) {
+  ExtendedMove* const start = base + count;
+  const int front = stage_sizes[BEST] + stage_sizes[KILLERS];
+  int added;
+  if (!staged) {
+    Sink<PLAIN> sink{base, 0, start};
+    body(sink);
+    added = static_cast<int>(sink.out - start);
+  } else if (state == GOOD_CAPTURES || state == BAD_CAPTURES) {
+    Sink<CAPTURE_VALUES> sink{base, front, start};
+    body(sink);
+    added = static_cast<int>(sink.out - start);
+    stage_sizes[state] = static_cast<uint8_t>(stage_sizes[state] + added);
+  } else if (state == QUIET_MOVES) {
+    Sink<QUIET_VALUES> sink{base, front, start};
+    body(sink);
+    added = static_cast<int>(sink.out - start);
+    stage_sizes[QUIET_MOVES] = static_cast<uint8_t>(stage_sizes[QUIET_MOVES] + added);
+  } else {
+    Sink<ZERO_VALUES> sink{base, front, start};
+    body(sink);
+    added = static_cast<int>(sink.out - start);
+  }
+  count += added;
+}
+
+void Moves::generate(MoveType filter) {
+  const Source src{board->cells, pieces, board, position};
+  with_sink([&](auto& sink) {
+    if (filter == CAPTURE)
+      generate_all<true, false>(sink, src);
+    else if (filter == QUIET_MOVE)
+      generate_all<false, true>(sink, src);
+    else
+      generate_all<true, true>(sink, src);
+  });
 }
 
 void Moves::generate_pieces(Color side, PieceType type, MoveType filter) {
-  const uint8_t* cells = board->cells;
-  const bool slider = type != KNIGHT && type != KING;
-  const int n = pieces->counts[side][type];
-  for (int i = 0; i < n; ++i) {
-    const Square f = pieces->squares[side][type][i];
-    for (int d = 0; d < 8; ++d) {
-      const int step = PIECES_DIRS[type][d];
-      if (step == 0) break;
-      Square t = static_cast<Square>(f + step);
-      while (on_board(t) && Piece(cells[t]).is_empty()) {
-        if (filter != CAPTURE) add(Move(f, t, QUIET_MOVE));
-        if (!slider) break;
-        t = static_cast<Square>(t + step);
-      }
-      if (on_board(t)) {
-        const Piece q(cells[t]);
-        if (!q.is_empty() && q.color() != side && filter != QUIET_MOVE)
-          add(Move(f, t, CAPTURE));
-      }
-    }
-  }
+  const Source src{board->cells, pieces, board, position};
+  with_sink([&](auto& sink) {
+    if (filter == CAPTURE)
+      generate_pieces_of<true, false>(sink, src, side, type);
+    else if (filter == QUIET_MOVE)
+      generate_pieces_of<false, true>(sink, src, side, type);
+    else
+      generate_pieces_of<true, true>(sink, src, side, type);
+  });
 }
 
 bool can_castle_king_side(Color c, Square k, Square g, const Board& board, const Pieces& pieces) {

@@ -29,7 +29,14 @@ class Moves {
   Moves& operator=(const Moves&) = delete;
 
   void add(Move move, MovesState kind = UNDEF_MOVES);
-  ExtendedMove next();
+  ExtendedMove next() {
+    if (!staged) {
+      if (next_index == 0) generate(NULL_MOVE);
+      if (next_index == count) return ExtendedMove();
+      return base[next_index++];
+    }
+    return next_staged();
+  }
   void generate(MoveType filter);
   void generate_pieces(Color side, PieceType type, MoveType filter);
   uint8_t mvv_lva(Move move) const;
@@ -58,7 +65,10 @@ class Moves {
   ExtendedMove* slots() const { return base; }
   ExtendedMove* base;
   ExtendedMove select();
-  void add_promotions(Square from, Square to, MoveType knight);
+  ExtendedMove next_staged();
+  // Runs a generator with the sink that gives each move the value add() would give it.
+  template <class Body>
+  void with_sink(Body body);
 };
 
 bool can_castle_king_side(Color c, Square king, Square target, const Board& board,

@@ -83,10 +83,11 @@ int Game::search(int alpha, int beta, int depth, int ply) {
   bool searched_first = false;
   bool found_legal = false;
   bool cut = false;
+  const Square king = pieces.squares[side][KING][0];
   for (ExtendedMove em = moves.next(); !em.move.is_null(); em = moves.next()) {
     const Move m = em.move;
     make_move(m);
-    if (is_check(side)) {
+    if (left_in_check(m, side, king, in_check)) {
       undo_move(m);
       continue;
     }
@@ -108,7 +109,7 @@ int Game::search(int alpha, int beta, int depth, int ply) {
       continue;
     }
 
-    const bool gives_check = is_check(opponent);
+    const bool gives_check = delivers_check(m, side);
     const bool killer = m == killers[depth][0] || m == killers[depth][1];
 
     // Futility: a quiet move this far below alpha cannot bring it back near the leaves.
@@ -183,14 +184,17 @@ int Game::quiescence(int alpha, int beta, int ply) {
   alpha = std::max(alpha, stand);
 
   const Color side = current_position().side;
+  const Square king = pieces.squares[side][KING][0];
+  int in_check = -1;  // asked once, at the first capture made
   Moves moves = open_moves(true);
   for (;;) {
     // Captures only: stop before the list would go on to killers and quiet moves.
     if (moves.captures_used_up()) break;
     const ExtendedMove em = moves.next();
     if (em.move.is_null() || moves.state != GOOD_CAPTURES) break;
+    if (in_check < 0) in_check = is_check(side);
     make_move(em.move);
-    if (is_check(side)) {
+    if (left_in_check(em.move, side, king, in_check)) {
       undo_move(em.move);
       continue;
     }

@@ -121,7 +121,11 @@ void divide_command(Settings& settings) {
       game->undo_move(em.move);
     }
   }
-  std::cout << "\nMoves: " << moves_count << "\nPositions: " << total << std::endl;
+  write_divide_totals(std::cout, moves_count, total);
+}
+
+void write_divide_totals(std::ostream& out, unsigned moves, uint64_t positions) {
+  out << "\nMoves: " << moves << "\nPositions: " << positions << std::endl;
 }
 
 void perftsuite_command(Settings& settings) {

@@ -1,8 +1,10 @@
 #pragma once
 // What the shell's commands share: the settings from the options and the current FEN.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -19,6 +21,8 @@ struct Settings {
 // Each command reads its own arguments from std::cin.
 void perft_command(Settings& settings);       // counts depth 1 to 127
 void divide_command(Settings& settings);
+// The closing lines of "divide": the number of legal moves and the 64-bit total.
+void write_divide_totals(std::ostream& out, unsigned moves, uint64_t positions);
 void perftsuite_command(Settings& settings);
 void testsuite_command(Settings& settings);
 void xboard_command(Settings& settings);      // runs XBoard mode; the program then exits 0
