@@ -123,7 +123,7 @@ __attribute__((noinline)) void make_special(Game& g, Move m) {
   const PieceType pt = Piece(code).type();
   const PieceType victim = Piece(cells[to]).type();
   pos.halfmove_clock =
-      pt == PAWN || (type & 4) ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
+      pt == PAWN || m.has_capture_bit() ? 0 : static_cast<uint8_t>(prev.halfmove_clock + 1);
 
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     Square corner, castled;
@@ -154,7 +154,7 @@ __attribute__((noinline)) void make_special(Game& g, Move m) {
   } else {
     // A promotion: the capture first, then the new piece joins its list and the pawn leaves.
     uint64_t material = prev.material_hash;
-    if (type & 4) {
+    if (m.has_capture_bit()) {
       const Piece v(cells[to]);
       hash ^= take_off(g, v, to, material);
       pos.captured = v;
@@ -202,7 +202,7 @@ __attribute__((noinline)) void undo_special(Game& g, Move m) {
   // then a captured piece comes back last in its list.
   put_on(g, s, PAWN, from, unused);
   take_off(g, q, to, unused);
-  if (type & 4) put_on(g, undone.captured.color(), undone.captured.type(), to, unused);
+  if (m.has_capture_bit()) put_on(g, undone.captured.color(), undone.captured.type(), to, unused);
 }
 
 }  // namespace
