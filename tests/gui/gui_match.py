@@ -142,12 +142,12 @@ def check_log(log_text):
     return faults
 
 
-def parse_match(spec):
+def parse_match(text):
     """MPS/BASE[+INC][@P,P,...]: moves per control (0: none), XBoard's -tc, the increment in
     seconds, and the positions by line number in the openings file (0: the start position)."""
-    m = re.fullmatch(r"(\d+)/([\d:]+)(?:\+([\d.]+))?(?:@([\d,]+))?", spec)
+    m = re.fullmatch(r"(\d+)/([\d:]+)(?:\+([\d.]+))?(?:@([\d,]+))?", text)
     if not m:
-        raise argparse.ArgumentTypeError(f"bad match '{spec}'")
+        raise argparse.ArgumentTypeError(f"bad match '{text}'")
     mps, tc, inc, positions = m.groups()
     return {"mps": int(mps), "tc": tc, "inc": inc,
             "positions": [int(p) for p in positions.split(",")] if positions else [0]}
