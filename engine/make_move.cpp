@@ -26,6 +26,14 @@ inline const uint64_t* keys_of(const Zobrist& z, uint8_t code) {
   return &z.pieces[0][0][0] + CODE_OFFSETS.keys[code & 15];
 }
 
+// Moves whatever stands on from to the empty square to, keeping its list entry in step.
+inline void relocate(Board& board, Pieces& pieces, Square from, Square to) {
+  const uint8_t code = board.cells[from];
+  board.cells[from] = 0;
+  board.cells[to] = code;
+  list_of(pieces, code)[code >> 4] = to;
+}
+
 // The rook's corner and its square after castling of colour s.
 inline void castle_rook_squares(Color s, MoveType type, Square& corner, Square& castled) {
   const Square r = static_cast<Square>(112 * s);
@@ -97,7 +105,7 @@ __attribute__((noinline)) void clear_rights(const Zobrist& z, Position& pos, Col
 }
 
 // Quiet moves, double pushes and plain captures go the short way; the rest is special.
-constexpr bool is_plain(MoveType type) { return (0x13u >> type) & 1; }
+constexpr bool takes_short_path(MoveType type) { return (0x13u >> type) & 1; }
 
 // The null move, castling, en passant and promotions.
 __attribute__((noinline)) void make_special(Game& g, Move m) {
@@ -128,14 +136,9 @@ __attribute__((noinline)) void make_special(Game& g, Move m) {
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
     Square corner, castled;
     castle_rook_squares(s, type, corner, castled);
-    const uint8_t rook = cells[corner];
-    cells[corner] = 0;
-    cells[castled] = rook;
-    g.pieces.squares[s][ROOK][Piece(rook).slot()] = castled;
+    relocate(g.board, g.pieces, corner, castled);
+    relocate(g.board, g.pieces, from, to);
     pos.castled |= 1u << s;
-    cells[from] = 0;
-    cells[to] = code;
-    g.pieces.squares[s][KING][Piece(code).slot()] = to;
     const uint64_t* rooks = g.zobrist.pieces[s][ROOK];
     const uint64_t* kings = g.zobrist.pieces[s][KING];
     hash ^= rooks[corner] ^ rooks[castled] ^ kings[from] ^ kings[to];
@@ -146,9 +149,7 @@ __attribute__((noinline)) void make_special(Game& g, Move m) {
     hash ^= take_off(g, v, at, material);
     pos.captured = v;
     pos.material_hash = material;
-    cells[from] = 0;
-    cells[to] = code;
-    g.pieces.squares[s][PAWN][Piece(code).slot()] = to;
+    relocate(g.board, g.pieces, from, to);
     const uint64_t* pawns = g.zobrist.pieces[s][PAWN];
     hash ^= pawns[from] ^ pawns[to];
   } else {
@@ -179,21 +180,14 @@ __attribute__((noinline)) void undo_special(Game& g, Move m) {
   const Color s = q.color();
   uint64_t unused = 0;  // the hashes of the popped record are never read again
   if (type == KING_CASTLE || type == QUEEN_CASTLE) {
-    cells[to] = 0;
-    cells[from] = q.code;
-    g.pieces.squares[s][KING][q.slot()] = from;
+    relocate(g.board, g.pieces, to, from);
     Square corner, castled;
     castle_rook_squares(s, type, corner, castled);
-    const uint8_t rook = cells[castled];
-    cells[castled] = 0;
-    cells[corner] = rook;
-    g.pieces.squares[s][ROOK][Piece(rook).slot()] = corner;
+    relocate(g.board, g.pieces, castled, corner);
     return;
   }
   if (type == EN_PASSANT) {
-    cells[to] = 0;
-    cells[from] = q.code;
-    g.pieces.squares[s][PAWN][q.slot()] = from;
+    relocate(g.board, g.pieces, to, from);
     put_on(g, undone.captured.color(), PAWN, static_cast<Square>(to + PAWN_PUSH_DIRS[undone.side]),
            unused);
     return;
@@ -209,7 +203,7 @@ __attribute__((noinline)) void undo_special(Game& g, Move m) {
 
 void Game::make_move(Move m) {
   const MoveType type = m.type();
-  if (!is_plain(type)) return make_special(*this, m);
+  if (!takes_short_path(type)) return make_special(*this, m);
   ++nodes;
   // The new record is written field by field over a copy; nothing just written is read back.
   const Position& prev = positions.stack[positions.current];
@@ -256,7 +250,7 @@ void Game::make_move(Move m) {
 void Game::undo_move(Move m) {
   // Popping the record restores both hashes and every flag: nothing is XORed back.
   const MoveType type = m.type();
-  if (!is_plain(type)) return undo_special(*this, m);
+  if (!takes_short_path(type)) return undo_special(*this, m);
   const Position& undone = positions.stack[positions.current];
   --positions.current;
   const Square from = m.from(), to = m.to();
