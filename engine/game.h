@@ -37,6 +37,7 @@ class Game {
   bool is_check(Color c) const;
   bool left_in_check(Move m, Color c, Square king, bool was_in_check) const;
   bool delivers_check(Move m, Color c) const;
+  bool opens_line(Square king, Square from, Color by) const;
   Position& current_position() { return positions.stack[positions.current]; }
   const Position& current_position() const { return positions.stack[positions.current]; }
   Moves open_moves(bool staged) {
@@ -134,22 +135,28 @@ inline void Game::new_position() {
 
 inline void Game::del_position() { --positions.current; }
 
+// Whether a slider of colour by now reaches king along the line through the vacated square
+// from: the one attack a move can open without standing on its target.
+inline bool Game::opens_line(Square king, Square from, Color by) const {
+  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
+  const int step = board.dirs[Board::index(king, from)];
+  Square x = king;
+  do x = static_cast<Square>(x + step);
+  while (on_board(x) && Piece(board.cells[x]).is_empty());
+  if (!on_board(x)) return false;
+  const Piece q(board.cells[x]);
+  const PieceType t = q.type();
+  return q.color() == by && t >= BISHOP && t <= QUEEN &&
+         (board.attacks[Board::index(x, king)] & (1 << t));
+}
+
 // After the move m of colour c, whose king stood on king: the answer of is_check(c). When c
 // was not in check and neither its king nor an en-passant capture moved, only a line
 // through the vacated square can have opened onto the king, so one walk decides.
 inline bool Game::left_in_check(Move m, Color c, Square king, bool was_in_check) const {
   const Square from = m.from();
   if (was_in_check || from == king || m.type() == EN_PASSANT) return is_check(c);
-  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
-  const int step = board.dirs[Board::index(king, from)];
-  Square x = king;
-  do x = static_cast<Square>(x + step);
-  while (on_board(x) && (board.cells[x] & 0x0E) == 0);
-  if (!on_board(x)) return false;
-  const Piece q(board.cells[x]);
-  const PieceType t = q.type();
-  return q.color() != c && t >= BISHOP && t <= QUEEN &&
-         (board.attacks[Board::index(x, king)] & (1 << t));
+  return opens_line(king, from, other(c));
 }
 
 // After the move m of colour c, when the other king was not attacked before it (as at every
@@ -170,17 +177,8 @@ inline bool Game::delivers_check(Move m, Color c) const {
     if (t == KNIGHT || t == KING) return true;
     const int step = board.dirs[Board::index(to, king)];
     Square x = static_cast<Square>(to + step);
-    while (x != king && (cells[x] & 0x0E) == 0) x = static_cast<Square>(x + step);
+    while (x != king && Piece(cells[x]).is_empty()) x = static_cast<Square>(x + step);
     if (x == king) return true;
   }
-  if (!(board.attacks[Board::index(from, king)] & (1 << QUEEN))) return false;
-  const int step = board.dirs[Board::index(king, from)];
-  Square x = king;
-  do x = static_cast<Square>(x + step);
-  while (on_board(x) && (cells[x] & 0x0E) == 0);
-  if (!on_board(x)) return false;
-  const Piece q(cells[x]);
-  const PieceType u = q.type();
-  return q.color() == c && u >= BISHOP && u <= QUEEN &&
-         (board.attacks[Board::index(x, king)] & (1 << u));
+  return opens_line(king, from, c);
 }

@@ -138,8 +138,6 @@ struct Source {
   const Position* position;
 };
 
-constexpr bool empty_cell(uint8_t code) { return (code & 0x0E) == 0; }
-
 template <PieceType T, bool Captures, bool Quiets, class S>
 void generate_kind(S& sink, const Source& src, Color side) {
   constexpr bool slider = T == BISHOP || T == ROOK || T == QUEEN;
@@ -153,14 +151,14 @@ void generate_kind(S& sink, const Source& src, Color side) {
       const int step = PIECES_DIRS[T][d];
       Square t = static_cast<Square>(f + step);
       if (slider) {
-        while (on_board(t) && empty_cell(cells[t])) {
+        while (on_board(t) && Piece(cells[t]).is_empty()) {
           if (Quiets) sink.put(f, t, QUIET_MOVE, T, EMPTY);
           t = static_cast<Square>(t + step);
         }
         if (!on_board(t)) continue;
       } else {
         if (!on_board(t)) continue;
-        if (empty_cell(cells[t])) {
+        if (Piece(cells[t]).is_empty()) {
           if (Quiets) sink.put(f, t, QUIET_MOVE, T, EMPTY);
           continue;
         }
@@ -225,13 +223,13 @@ void generate_all(S& sink, const Source& src) {
     }
     if (Quiets) {
       const Square t = static_cast<Square>(f + push);
-      if (empty_cell(cells[t])) {
+      if (Piece(cells[t]).is_empty()) {
         if (rank_of(t) == last_rank) {
           put_promotions(sink, src, s, f, t, KNIGHT_PROMOTION, EMPTY);
         } else {
           sink.put(f, t, QUIET_MOVE, PAWN, EMPTY);
           const Square t2 = static_cast<Square>(t + push);
-          if (rank_of(f) == start_rank && empty_cell(cells[t2]))
+          if (rank_of(f) == start_rank && Piece(cells[t2]).is_empty())
             sink.put(f, t2, DOUBLE_PAWN_PUSH, PAWN, EMPTY);
         }
       }
