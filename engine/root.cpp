@@ -27,9 +27,12 @@ Move Game::root(int limit) {
     const int64_t left = time_control.time_per_move() - time_control.elapsed();
     if (left < 1000) time_control.poll_interval = left > 0 ? static_cast<uint32_t>(512 * left) : 0;
 
-    // A mate found and confirmed three times over will not change.
+    // A mate found and confirmed three times over will not change, once the last iteration
+    // has seen the whole line to it: one further away was read from the table, and deeper
+    // iterations may still find a shorter one.
     if (d > 6 && std::abs(scores[d - 3]) > MATE_THRESHOLD &&
-        std::abs(scores[d - 2]) > MATE_THRESHOLD && std::abs(scores[d - 1]) > MATE_THRESHOLD)
+        std::abs(scores[d - 2]) > MATE_THRESHOLD && std::abs(scores[d - 1]) > MATE_THRESHOLD &&
+        INF - std::abs(scores[d - 1]) <= d - 1)
       break;
 
     Moves moves = open_moves(true);

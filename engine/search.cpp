@@ -6,6 +6,20 @@ namespace {
 
 constexpr int QUEEN_VALUE = 965;  // the delta cut: not even a queen could reach alpha
 
+// The table outlives the node and the search that stored a mate: it keeps the mate's distance
+// from the storing node, and each reader counts it again from its own ply.
+int16_t to_table(int score, int ply) {
+  if (score > MATE_THRESHOLD) score += ply;
+  if (score < -MATE_THRESHOLD) score -= ply;
+  return static_cast<int16_t>(score);
+}
+
+int from_table(int value, int ply) {
+  if (value > MATE_THRESHOLD) return value - ply;
+  if (value < -MATE_THRESHOLD) return value + ply;
+  return value;
+}
+
 }  // namespace
 
 bool Positions::is_repetition() const {
@@ -43,10 +57,11 @@ int Game::search(int alpha, int beta, int depth, int ply) {
   Move best_move = entry.best_move;
   const int probe_depth = miss ? -1 : entry.depth;
   if (!miss && entry.depth >= depth) {
-    if (entry.bound == EXACT) return entry.value;
-    if (entry.bound == LOWER) alpha = std::max<int>(alpha, entry.value);
-    if (entry.bound == UPPER) beta = std::min<int>(beta, entry.value);
-    if (alpha >= beta) return entry.value;
+    const int value = from_table(entry.value, ply);
+    if (entry.bound == EXACT) return value;
+    if (entry.bound == LOWER) alpha = std::max(alpha, value);
+    if (entry.bound == UPPER) beta = std::min(beta, value);
+    if (alpha >= beta) return value;
   }
 
   // Check extension.
@@ -155,7 +170,7 @@ int Game::search(int alpha, int beta, int depth, int ply) {
   // Store, unless a deeper entry of this position was found on entry.
   if (probe_depth <= depth) {
     Transposition t;
-    t.value = static_cast<int16_t>(best_score);
+    t.value = to_table(best_score, ply);
     t.depth = static_cast<uint8_t>(depth);
     if (best_score >= beta) {
       t.bound = LOWER;
