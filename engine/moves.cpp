@@ -169,18 +169,6 @@ void generate_kind(S& sink, const Source& src, Color side) {
   }
 }
 
-template <bool Captures, bool Quiets, class S>
-void generate_pieces_of(S& sink, const Source& src, Color side, PieceType type) {
-  switch (type) {
-    case KNIGHT: generate_kind<KNIGHT, Captures, Quiets>(sink, src, side); break;
-    case BISHOP: generate_kind<BISHOP, Captures, Quiets>(sink, src, side); break;
-    case ROOK: generate_kind<ROOK, Captures, Quiets>(sink, src, side); break;
-    case QUEEN: generate_kind<QUEEN, Captures, Quiets>(sink, src, side); break;
-    case KING: generate_kind<KING, Captures, Quiets>(sink, src, side); break;
-    default: break;
-  }
-}
-
 // Knight to queen, leaving out a kind whose list is full: its tenth piece would have no slot.
 template <class S>
 void put_promotions(S& sink, const Source& src, Color side, Square f, Square t, MoveType knight,
@@ -291,18 +279,6 @@ void Moves::generate(MoveType filter) {
       generate_all<false, true>(sink, src);
     else
       generate_all<true, true>(sink, src);
-  });
-}
-
-void Moves::generate_pieces(Color side, PieceType type, MoveType filter) {
-  const Source src{board->cells, pieces, board, position};
-  with_sink([&](auto& sink) {
-    if (filter == CAPTURE)
-      generate_pieces_of<true, false>(sink, src, side, type);
-    else if (filter == QUIET_MOVE)
-      generate_pieces_of<false, true>(sink, src, side, type);
-    else
-      generate_pieces_of<true, true>(sink, src, side, type);
   });
 }
 

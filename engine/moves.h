@@ -38,7 +38,6 @@ class Moves {
     return next_staged();
   }
   void generate(MoveType filter);
-  void generate_pieces(Color side, PieceType type, MoveType filter);
   uint8_t mvv_lva(Move move) const;
   static void init_mvv_lva_scores();
   // True once the captures are all handed out: the next call would go on to the killers and

@@ -1,6 +1,7 @@
 // Arbitrary lines to the XBoard command loop, a fresh engine per input. Searches stay tiny:
-// the input starts with a depth limit of 2 and loses every line that could lift it or set a
-// clock, and it always ends with "quit" so the loop returns.
+// the input starts with a depth limit of 2, gets it back after every "new" (which restores the
+// default), and loses every line that would set it or a clock; it always ends with "quit" so
+// the loop returns.
 
 #include <cstdint>
 #include <iostream>
@@ -20,19 +21,29 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-bool lifts_limits(const std::string& line) {
+// The command word as the loop reads it.
+std::string first_word(const std::string& line) {
   std::istringstream in(line);
   std::string first;
   in >> first;
-  return first == "sd" || first == "level" || first == "time" || first == "st";
+  return first;
+}
+
+bool sets_limits(const std::string& command) {
+  return command == "sd" || command == "level" || command == "time" || command == "st";
 }
 
 std::string session(const uint8_t* data, size_t size) {
-  std::string out = "sd 2\n";
+  const std::string depth_limit = "sd 2\n";
+  std::string out = depth_limit;
   std::string line;
   for (size_t i = 0; i <= size; ++i) {
     if (i == size || data[i] == '\n') {
-      if (!lifts_limits(line)) out += line + "\n";
+      const std::string command = first_word(line);
+      if (!sets_limits(command)) {
+        out += line + "\n";
+        if (command == "new") out += depth_limit;
+      }
       line.clear();
     } else {
       line += static_cast<char>(data[i]);
