@@ -158,5 +158,6 @@ bool Game::init(const std::string& fen) {
   for (int i = 1; i < MAX_POSITIONS; ++i) positions.stack[i] = Position();
   positions.ply_offset =
       static_cast<uint16_t>(2 * (fullmove - 1) + (side == BLACK ? 1 : 0));
+  positions.setup_ply = positions.ply_offset;
   return true;
 }

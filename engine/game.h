@@ -1,6 +1,7 @@
 #pragma once
 // The whole state of one engine and every operation on it.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -84,7 +85,8 @@ class Game {
   Zobrist zobrist;
   Move killers[MAX_LEVELS][2];
   HashTable<Material> material_table;
-  bool output_thinking;
+  // Atomic: a front end may turn it off while a search runs, to silence the search it stops.
+  std::atomic<bool> output_thinking;
   uint32_t nodes;
   Pieces pieces;
   Board board;

@@ -18,9 +18,11 @@ void start_line(std::ostringstream& oss) {
   oss.fill(std::cout.fill());
 }
 
-void write_line(const std::ostringstream& oss) {
+// Asked again under the console lock: once a front end has turned the output off under that
+// lock, no line of a search still running comes after.
+void write_line(const std::ostringstream& oss, const std::atomic<bool>& on) {
   std::lock_guard<std::mutex> lock(console_mutex());
-  std::cout << oss.str() << std::flush;
+  if (on) std::cout << oss.str() << std::flush;
 }
 
 unsigned move_number(const Positions& positions) {
@@ -36,7 +38,7 @@ void Game::print_thinking_header() const {
   start_line(oss);
   oss << std::setw(4) << "ply" << std::setw(9) << "score" << std::setw(10) << "time"
       << std::setw(13) << "nodes" << std::setw(10) << "pv" << '\n';
-  write_line(oss);
+  write_line(oss, output_thinking);
 }
 
 void Game::print_thinking(int depth, int score, Move best_move) {
@@ -48,7 +50,7 @@ void Game::print_thinking(int depth, int score, Move best_move) {
   oss << std::setw(13) << nodes << std::setw(7) << " ";
   if (current_position().side == BLACK) oss << " " << move_number(positions) << ". ...";
   oss << output_pv(depth, score, best_move) << '\n';
-  write_line(oss);
+  write_line(oss, output_thinking);
 }
 
 std::string Game::output_pv(int depth, int score, Move move) {

@@ -35,4 +35,7 @@ struct Positions {
   Position stack[MAX_POSITIONS];
   uint16_t ply_offset = 0;
   uint16_t current = 0;
+  // The game's ply when the position was loaded: a time control counts its moves from there,
+  // not from the move number that the position's text gives.
+  uint16_t setup_ply = 0;
 };

@@ -5,7 +5,8 @@
 Move Game::root(int limit) {
   nodes = 0;
   move_list_level = 0;
-  time_control.start(static_cast<uint16_t>(positions.ply_offset + positions.current));
+  time_control.start(
+      static_cast<uint16_t>(positions.ply_offset + positions.current - positions.setup_ply));
   print_thinking_header();
   if (limit < 2) return Move();
   // One score per completed iteration, and no more plies than the game is sized for.

@@ -36,7 +36,11 @@ int32_t Time::time_per_move() const {
     divisor = moves_per_control - current_move + 1;
     if (divisor < 1) divisor = 1;
   }
-  const int32_t share = left / divisor;
+  int32_t share = left / divisor;
+  // The last move before the clock is refilled still keeps half of it: a GUI charges each move
+  // more than the engine measures, and more still on a busy machine. With one move a control
+  // every move is the last, and the whole clock is its own.
+  if (divisor == 1 && moves_per_control > 1) share = left / 2;
   if (increment <= 0) return share;
   const int64_t with_increment = static_cast<int64_t>(share) + increment;
   const int32_t limit = left / INCREMENT_LIMIT_DIVISOR;

@@ -24,11 +24,12 @@ class Time {
   Time(const Time& o) { *this = o; }
   Time& operator=(const Time& o);
 
+  // ply: plies played since the game was set up, whatever move number its position bears.
   void start(uint16_t ply);
   bool poll(uint32_t nodes);
 
-  // Time for this move: the clock shared evenly over the moves left in the control, plus what
-  // the increment allows.
+  // Time for this move: the clock shared evenly over the moves left in the control (the last
+  // of them keeps half in reserve), plus what the increment allows.
   int32_t time_per_move() const;
   // Centiseconds since start, 64-bit so a long search cannot overflow the product.
   int64_t elapsed() const;

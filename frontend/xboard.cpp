@@ -16,10 +16,12 @@
 
 namespace {
 
-const std::pair<std::string, std::string> XBOARD_FEATURES[4] = {
+// analyze=0: the protocol's default promises an analysis mode, which this engine has not.
+const std::pair<std::string, std::string> XBOARD_FEATURES[5] = {
     {"myname", std::string("Quillmoth ") + VERSION},
     {"ping", "1"},
     {"setboard", "1"},
+    {"analyze", "0"},
     {"done", "1"},
 };
 
@@ -57,7 +59,11 @@ std::vector<std::string> split(std::string line) {
 }
 
 Xboard::Xboard(uint32_t tt_bytes, uint32_t mt_bytes, const std::string& log_file)
-    : Protocol(tt_bytes, mt_bytes), log(log_file), force(true), no_position(false) {}
+    : Protocol(tt_bytes, mt_bytes), log(log_file), force(true), no_position(false) {
+  // A GUI may start with a move and "go", sending neither "protover" nor "new".
+  new_game();
+  set_board(DEFAULT_FEN);
+}
 
 Xboard::~Xboard() { wait(); }
 
@@ -66,18 +72,29 @@ void Xboard::wait() {
 }
 
 void Xboard::stop_and_wait() {
-  // Force first, so the stopped search neither plays nor sends its move.
+  if (!thread.joinable()) return;
+  // Force first, so the stopped search neither plays nor sends its move, and its thinking
+  // output off under the console lock, so no line of it comes after this either.
   const bool was_force = force;
-  force = true;
+  const bool post = output_thinking;
+  {
+    std::lock_guard<std::mutex> lock(console_mutex());
+    force = true;
+    output_thinking = false;
+  }
   time_control.aborted = true;
   wait();
+  output_thinking = post;
   force = was_force;
 }
 
 void Xboard::finish_search() {
   // In force mode the running search's move is thrown away: no use waiting it out.
-  if (force) time_control.aborted = true;
-  wait();
+  if (force) {
+    stop_and_wait();
+  } else {
+    wait();
+  }
 }
 
 void Xboard::start_thinking() {
@@ -176,6 +193,8 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
     return true;
   }
   if (command == "force") {
+    // What a running search would still find is thrown away: stop it now.
+    stop_and_wait();
     force = true;
     return true;
   }

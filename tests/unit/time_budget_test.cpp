@@ -40,8 +40,9 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
       {40, 30000, 0, 1, 750, 16},
       {40, 30000, 1, 1, 750, 16},
       {40, 600, 15, 8, 18, 8},
-      {40, 600, 78, 40, 600, 8},   // the last move of the control halves it
-      {40, 600, 79, 40, 600, 8},
+      // The last move of the control keeps half the clock back, and halves the coefficient.
+      {40, 600, 78, 40, 300, 8},
+      {40, 600, 79, 40, 300, 8},
       {40, 600, 80, 1, 15, 4},     // the control starts again
       {40, 30000, 65535, 8, 909, 16},
       // Coefficient edges, at move 1 of 40.
@@ -50,10 +51,11 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
       {40, 63 * 40 + 39, 0, 1, 63, 8},
       {40, 64 * 40, 0, 1, 64, 16},
       // The same on the last move.
-      {40, 15, 78, 40, 15, 2},
-      {40, 16, 78, 40, 16, 4},
-      {40, 63, 78, 40, 63, 4},
-      {40, 64, 78, 40, 64, 8},
+      {40, 31, 78, 40, 15, 2},
+      {40, 32, 78, 40, 16, 4},
+      {40, 127, 78, 40, 63, 4},
+      {40, 128, 78, 40, 64, 8},
+      {2, 1000, 2, 2, 500, 8},
       {40, 0, 0, 1, 0, 4},
       {40, 0, 78, 40, 0, 2},
       // One move per control: every search is the last move of its control.
@@ -74,7 +76,7 @@ TEST(Time, StartSetsMoveNumberAndCoefficient) {
       {0, 120, 0, 1, 10, 4, 10},
       {0, 0, 0, 1, 0, 4, 100},
       {40, 4000, 0, 1, 100 + 50, 16, 50},
-      {40, 600, 78, 40, 600, 8, 100},      // the last move's share is above the limit already
+      {40, 600, 78, 40, 300, 8, 100},      // the last move's share is above the limit already
   };
   for (const auto& c : cases) {
     Time t(c.moves, 10, c.increment);
@@ -102,8 +104,9 @@ TEST(Time, PollStopsPastTheShareOfTheTimePerMove) {
   } cases[] = {
       {30000, 0, 703, false},  // 703 x 16 = 11248 is not above 750 x 15 = 11250
       {30000, 0, 704, true},
-      {600, 78, 525, false},   // last move: 525 x 8 = 4200 is not above 600 x 7
-      {600, 79, 526, true},
+      // The last move: half the clock, 262 x 8 = 2096 is not above 300 x 7 = 2100.
+      {600, 78, 262, false},
+      {600, 79, 263, true},
       {0, 0, 0, false},        // no time: the first centisecond used stops it
       {0, 0, 1, true},
   };
@@ -202,11 +205,12 @@ TEST(Time, ClockIsTheWall) {
 }
 
 // A whole game of budgets against a clock that loses what each search used, plus a centisecond
-// for the reply to reach the GUI, and gains the increment; a control with a move count gets its
-// time again after its last move.
+// for the reply to reach the GUI and whatever more the GUI charges for each move, and gains the
+// increment; a control with a move count gets its time again after its last move.
 struct Control {
   const char* level;
   int moves, seconds, increment;
+  int overhead = 0;  // centiseconds per move
 };
 
 TEST(Time, BudgetLastsAWholeGame) {
@@ -217,6 +221,10 @@ TEST(Time, BudgetLastsAWholeGame) {
       {"level 0 5 0.5", 0, 300, 50},
       {"level 40 0:10 0", 40, 10, 0},
       {"level 40 5 0", 40, 300, 0},
+      // GUIs that charge a tenth of a second per move more than the engine sees.
+      {"level 40 1 0, GUI overhead 0.1 s", 40, 60, 0, 10},
+      {"level 20 1 0, GUI overhead 0.1 s", 20, 60, 0, 10},
+      {"level 20 0:20 0, GUI overhead 0.1 s", 20, 20, 0, 10},
   };
   for (const Control& c : controls) {
     Time t(c.moves, c.seconds, c.increment);
@@ -226,12 +234,16 @@ TEST(Time, BudgetLastsAWholeGame) {
       t.start(static_cast<uint16_t>(2 * (move - 1)));
       // The first whole centisecond at which a clock reading stops the search.
       const int64_t per_move = t.time_per_move();
-      const int64_t used = per_move * (t.coefficient - 1) / t.coefficient + 1 + 1;
+      const int64_t used = per_move * (t.coefficient - 1) / t.coefficient + 1 + 1 + c.overhead;
       const auto what = ::testing::Message() << c.level << ", move " << move << ", clock "
                                              << clock << ", used " << used;
       // Without a move count no move is ever spent as if the clock were about to be refilled.
       if (c.moves == 0 && move > 60) {
         EXPECT_LE(used * 10, clock) << what;
+      }
+      // Nor the last move of a control as if the GUI charged nothing for it.
+      if (c.moves > 1 && move % c.moves == 0) {
+        EXPECT_LE((used - c.overhead) * 2, clock) << what;
       }
       clock -= used;
       ASSERT_GT(clock, 0) << what;

@@ -29,6 +29,13 @@ LONG_LEVEL = "level 1 100 0"
 PROMPT = 20.0
 
 
+def cpu_seconds(pid):
+    """User and system time a process has used so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def pieces(fen):
     """The piece letters of a FEN's board by square name."""
     board = {}
@@ -152,9 +159,9 @@ class Handshake(EngineCase):
         e.send("protover 3")
         e.quiet()
         e.send("protover 2")
-        self.assertEqual([e.next_line() for _ in range(4)],
+        self.assertEqual([e.next_line() for _ in range(5)],
                          ['feature myname="Quillmoth v2.1.0.QV"', "feature ping=1",
-                          "feature setboard=1", "feature done=1"])
+                          "feature setboard=1", "feature analyze=0", "feature done=1"])
         e.quiet()
         self.assertEqual(e.quit(), [])
 
@@ -338,13 +345,21 @@ class Stop(EngineCase):
                     e.quit()
                 self.assertLess(time.monotonic() - started, PROMPT)
 
-    def test_force_during_a_search_sends_nothing(self):
+    def test_force_stops_the_search_at_once(self):
         e = self.engine()
         self.start_long_search(e)
+        e.expect(THINKING)  # well into the search
         e.send("force")
-        e.send("?")
+        # Lines already on their way may still come; then nothing, and the engine is idle.
+        time.sleep(0.5)
+        while not e.lines.empty():
+            self.assertRegex(e.next_line(), THINKING)
+        busy = cpu_seconds(e.proc.pid)
+        time.sleep(1.5)
+        self.assertLess(cpu_seconds(e.proc.pid) - busy, 0.3)
+        self.assertTrue(e.lines.empty(), e.lines.queue)
         skipped = e.sync()
-        self.assertFalse([line for line in skipped if line.startswith("move")], skipped)
+        self.assertEqual(skipped, [])
         # The position searched is kept: White is still to move.
         e.send("e2e4")
         e.quiet()
@@ -402,6 +417,33 @@ class Stop(EngineCase):
         rest = e.finish()
         self.assertEqual(len(rest), 1, rest)
         self.assertRegex(rest[0], MOVE)
+
+
+class OtherGuis(EngineCase):
+    def test_a_game_begins_at_the_start_position_without_new(self):
+        # gnome-chess sends neither "protover" nor "new" (the depth limit is ours, for speed).
+        e = self.engine()
+        for line in ("random", "hard", "force", "sd 3", "e2e4", "go"):
+            e.send(line)
+        move, skipped = e.expect(MOVE)
+        self.assertEqual(skipped, [])
+        self.assertRegex(move, r"move [a-h]7[a-h][56]|move [bg]8[a-h]6")
+        e.quiet()
+        e.quit()
+        self.assertFalse([line for line in e.log() if "Illegal" in line])
+
+    def test_a_control_counts_from_the_set_up_position(self):
+        # PyChess sends the position's own move number: move 20 of the game is still the first
+        # move of this one, with a twentieth of the clock, not the last of a control.
+        e = self.engine()
+        fen = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R w KQkq - 6 20"
+        for line in ("new", "force", "level 20 1 0", "setboard " + fen, "time 200", "otim 200",
+                     "go"):
+            e.send(line)
+        e.expect(MOVE)
+        e.quit()
+        self.assertTrue(any(re.fullmatch(TIME_NOTE.format(r"0\.1"), line) for line in e.log()),
+                        e.log())
 
 
 class Results(EngineCase):
@@ -470,7 +512,7 @@ class Log(EngineCase):
         for line in ("protover 2", "accepted setboard", "new", "level 40 0:10 0", "force",
                      "e2e4", "e2e5", "hard", "white", "pingx", "go"):
             e.send(line)
-        for _ in range(5):
+        for _ in range(6):
             e.next_line()
         move, _ = e.expect(MOVE)
         e.sync(3)
@@ -479,7 +521,7 @@ class Log(EngineCase):
             "", DATE_NOTE, ">> xboard",
             ">> protover 2",
             '<< feature myname="Quillmoth v2.1.0.QV"', "<< feature ping=1",
-            "<< feature setboard=1", "<< feature done=1",
+            "<< feature setboard=1", "<< feature analyze=0", "<< feature done=1",
             ">> accepted setboard", ">> new", ">> level 40 0:10 0", ">> force",
             ">> e2e4", "## move 'e2e4' successfully parsed",
             ">> e2e5", "## move 'e2e5' successfully parsed", "<< Illegal move: e2e5",
