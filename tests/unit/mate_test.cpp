@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "game.h"
+#include "test_helpers.h"
 
 // Mate scores through the transposition table: a mate's distance must come out the same
 // whichever ply, or whichever search, reads the entry that holds it.
 
 namespace {
 
-std::unique_ptr<Game> load(const std::string& fen) {
-  auto g = std::make_unique<Game>(4u << 20, 1u << 20);
-  EXPECT_TRUE(g->init(fen)) << fen;
-  // A budget that cannot run out, so fixed-depth searches are exact.
-  g->time_control = Time(1, 1000000);
-  return g;
-}
+std::unique_ptr<Game> load(const std::string& fen) { return qt::load_for_search(fen); }
 
 std::vector<Move> legal_moves(Game& g) {
   const Color side = g.current_position().side;
@@ -97,12 +92,7 @@ class Solver {
   std::unordered_map<uint64_t, bool> memo_;
 };
 
-int root_score(Game& g) {
-  bool miss = true;
-  const Transposition t = g.transposition_table.get(g.current_position().hash, miss);
-  EXPECT_FALSE(miss);
-  return t.value;
-}
+int root_score(const Game& g) { return qt::root_entry(g).value; }
 
 TEST(Mate, ReportedDistanceIsTheShortestMate) {
   // K+Q and K+R against a lone king, searched deep enough to see the shortest mate. The first

@@ -8,23 +8,13 @@
 
 #include "game.h"
 #include "invariants.h"
+#include "test_helpers.h"
 
 namespace {
 
-std::unique_ptr<Game> load(const std::string& fen) {
-  auto g = std::make_unique<Game>(4u << 20, 1u << 20);
-  EXPECT_TRUE(g->init(fen)) << fen;
-  // A budget that cannot run out, so fixed-depth searches are exact.
-  g->time_control = Time(1, 1000000);
-  return g;
-}
+using qt::root_entry;
 
-Transposition root_entry(Game& g) {
-  bool miss = true;
-  Transposition t = g.transposition_table.get(g.current_position().hash, miss);
-  EXPECT_FALSE(miss);
-  return t;
-}
+std::unique_ptr<Game> load(const std::string& fen) { return qt::load_for_search(fen); }
 
 Move move_from_text(Game& g, const std::string& text) {
   Moves moves = g.open_moves(false);

@@ -41,6 +41,22 @@ inline std::unique_ptr<Game> load(const std::string& fen) {
   return game;
 }
 
+// For fixed-depth searches: a larger table, and a budget that cannot run out, so they are exact.
+inline std::unique_ptr<Game> load_for_search(const std::string& fen) {
+  auto game = std::make_unique<Game>(4u << 20, 1u << 20);
+  EXPECT_TRUE(game->init(fen)) << fen;
+  game->time_control = Time(1, 1000000);
+  return game;
+}
+
+// The entry of the current position, which the root stores after every iteration.
+inline Transposition root_entry(const Game& game) {
+  bool miss = true;
+  const Transposition t = game.transposition_table.get(game.current_position().hash, miss);
+  EXPECT_FALSE(miss);
+  return t;
+}
+
 constexpr Square sq(const char* name) {
   return make_square(name[0] - 'a', name[1] - '1');
 }
