@@ -174,8 +174,11 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
     if (words.size() < 2) return false;
     stop_and_wait();
     new_game();
-    no_position = !set_board(line.substr(9));
-    if (no_position) send(LOG_BOTH, LOG_OUT, "tellusererror Illegal position");
+    const std::string fen = line.substr(9);
+    no_position = !set_board(fen);
+    // The refused text is named, as the shell names it. PyChess ends an analysis with an
+    // empty board even where none was promised, and shows no refusal that names that board.
+    if (no_position) send(LOG_BOTH, LOG_OUT, "tellusererror Illegal position '", fen, "'");
     // A GUI sets a game up in force mode and sends the opponent's move before "go": that
     // move must not start a search.
     return true;

@@ -181,8 +181,9 @@ TEST_F(XboardLoop, RefusedSetboardRefusesMovesUntilANewPosition) {
   const std::vector<std::string> log = run(
       "setboard 8/8/8/8/8/8/8/8 w - - 0 1\ne2e4\ngo\ne7e8k\n"
       "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nforce\ne2e4\nquit\n");
-  EXPECT_EQ(console, (std::vector<std::string>{"", "tellusererror Illegal position",
-                                               "Illegal move: e2e4", "Illegal move: e7e8k"}));
+  EXPECT_EQ(console, (std::vector<std::string>{
+                         "", "tellusererror Illegal position '8/8/8/8/8/8/8/8 w - - 0 1'",
+                         "Illegal move: e2e4", "Illegal move: e7e8k"}));
   EXPECT_EQ(log.back(), ">> quit");
   EXPECT_EQ(log[log.size() - 2], "## move 'e2e4' successfully parsed");
   EXPECT_EQ(xboard->history.size(), 1u);

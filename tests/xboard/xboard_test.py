@@ -495,7 +495,7 @@ class Results(EngineCase):
         e = self.engine()
         e.send("new")
         e.send("setboard 8/8/8/8/8/8/8/8 w - - 0 1")
-        self.assertEqual(e.next_line(), "tellusererror Illegal position")
+        self.assertEqual(e.next_line(), "tellusererror Illegal position '8/8/8/8/8/8/8/8 w - - 0 1'")
         e.send("e2e4")
         self.assertEqual(e.next_line(), "Illegal move: e2e4")
         e.send("go")
