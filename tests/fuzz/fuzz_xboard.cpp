@@ -9,6 +9,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "xboard.h"
 
@@ -21,12 +22,10 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// The command word as the loop reads it.
-std::string first_word(const std::string& line) {
-  std::istringstream in(line);
-  std::string first;
-  in >> first;
-  return first;
+// The command word, split off as the loop splits it.
+std::string command_of(const std::string& line) {
+  const std::vector<std::string> words = split(line);
+  return words.empty() ? std::string() : words[0];
 }
 
 bool sets_limits(const std::string& command) {
@@ -39,7 +38,7 @@ std::string session(const uint8_t* data, size_t size) {
   std::string line;
   for (size_t i = 0; i <= size; ++i) {
     if (i == size || data[i] == '\n') {
-      const std::string command = first_word(line);
+      const std::string command = command_of(line);
       if (!sets_limits(command)) {
         out += line + "\n";
         if (command == "new") out += depth_limit;
