@@ -1,6 +1,9 @@
 #pragma once
 // The per-move time budget, in centiseconds of the wall clock: a GUI keeps its clocks on the
 // wall, and on a busy machine processor time would run slower than the GUI's.
+//
+// The engine also keeps its own clock between moves: a GUI that never reports the clock still
+// gets a control that lasts, and one that does report it has its figure taken as it comes.
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +18,9 @@ inline constexpr int32_t SUDDEN_DEATH_MOVES = 40;
 // The increment may lift a move's time up to this fraction of the clock, never beyond: the move
 // is played on what is left now, the increment only comes after it.
 inline constexpr int32_t INCREMENT_LIMIT_DIVISOR = 12;
+// A GUI's own time for a move varies with its load: the reserve covers the worst of this many
+// recent moves, and forgets a one-off stall once they have passed.
+inline constexpr int OVERHEAD_SAMPLES = 8;
 
 class Time {
  public:
@@ -24,12 +30,25 @@ class Time {
   Time(const Time& o) { *this = o; }
   Time& operator=(const Time& o);
 
+  // A control from the GUI: as the constructor sets it up, but what the GUI was measured to
+  // charge is kept, for that belongs to the GUI and not to the control.
+  void set_control(int moves, int seconds, int increment);
+  // A new game: the clock full, counted from its first move, nothing reported yet.
+  void new_game();
+  // A new set-up position: the control counts from its first move.
+  void count_from_set_up();
+  // The GUI's figure for the engine's clock, which it reports before a move.
+  void report_clock(int32_t centiseconds);
+  // One of the engine's own moves was played, after this many centiseconds.
+  void move_played(int64_t used);
+
   // ply: plies played since the game was set up, whatever move number its position bears.
   void start(uint16_t ply);
   bool poll(uint32_t nodes);
 
-  // Time for this move: the clock shared evenly over the moves left in the control (the last
-  // of them keeps half in reserve), plus what the increment allows.
+  // Time for this move: the clock, less the GUI's own time for every move left in the
+  // control, shared evenly over those moves (the last of them keeps half in reserve), plus
+  // what the increment allows.
   int32_t time_per_move() const;
   // Centiseconds since start, 64-bit so a long search cannot overflow the product.
   int64_t elapsed() const;
@@ -42,12 +61,28 @@ class Time {
   int32_t remaining_time;
   int32_t increment;
   int32_t coefficient;
+  // The ply since the set-up of the control's first move: the set-up itself until the GUI
+  // is seen to refill the clock somewhere else.
+  int32_t control_start;
+  // The GUI refilled the clock where the count did not expect it: the next search is move 1.
+  bool control_restarts;
+  // The last figure the GUI reported, or -1; the engine's own moves and their time since.
+  int32_t reported_clock;
+  int32_t moves_since_report;
+  int64_t used_since_report;
+  // What the GUI charged beyond the engine's own time for its recent moves, and the largest.
+  int32_t overhead_samples[OVERHEAD_SAMPLES];
+  int32_t overhead_count;
+  int32_t overhead;
   Clock::time_point start_clock;
   // A stop asked for from outside, which may come from another thread at any moment, also
   // before the search has started: only the one who asks for a search clears it.
   std::atomic<bool> aborted;
   // The budget of this search is used up; cleared by start.
   bool out_of_time;
+
+ private:
+  void add_overhead_sample(int64_t charged);
 };
 
 int64_t centiseconds_since(Clock::time_point start);

@@ -14,16 +14,17 @@ void Protocol::new_game() {
 bool Protocol::set_board(const std::string& fen) {
   if (!init(fen)) return false;
   history.clear();
+  time_control.count_from_set_up();
   return true;
 }
 
 bool Protocol::set_time(int moves, int seconds, int increment) {
-  time_control = Time(moves, seconds, increment);
+  time_control.set_control(moves, seconds, increment);
   return true;
 }
 
 bool Protocol::set_remaining_time(int centiseconds) {
-  time_control.remaining_time = centiseconds;
+  time_control.report_clock(centiseconds);
   return true;
 }
 

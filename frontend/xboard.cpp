@@ -165,6 +165,8 @@ bool Xboard::execute(const std::string& line, const std::vector<std::string>& wo
     stop_and_wait();
     new_game();
     set_board(DEFAULT_FEN);
+    // The clocks start the control again, as the GUI's do.
+    time_control.new_game();
     no_position = false;
     max_depth = DEFAULT_MAX_DEPTH;
     force = false;
@@ -305,7 +307,10 @@ void Xboard::think() {
   } else {
     if (force) return;
     play_move(m);
-    note_time_used();
+    const int64_t used = time_control.elapsed();
+    note_time_used(used);
+    // The engine's own clock runs on between the GUI's reports, and without them.
+    time_control.move_played(used);
     // The statistics take the console lock themselves.
     if (verbosity > 1) print_tables_usage();
     reply = "move " + m;
@@ -313,8 +318,7 @@ void Xboard::think() {
   send(LOG_BOTH, LOG_OUT, reply);
 }
 
-void Xboard::note_time_used() {
-  const int64_t elapsed = time_control.elapsed();
+void Xboard::note_time_used(int64_t elapsed) {
   const int32_t per_move = time_control.time_per_move();
   const float elapsed_seconds = static_cast<float>(elapsed) * 0.01f;
   const float per_move_seconds = static_cast<float>(per_move) * 0.01f;

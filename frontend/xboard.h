@@ -53,7 +53,7 @@ class Xboard : public Protocol {
   void finish_search();
   void start_thinking();
   void note_unrecognized(const std::string& line);
-  void note_time_used();
+  void note_time_used(int64_t elapsed);
   // Carries out one line; false when it is a line of move shape that means no move here.
   bool execute(const std::string& line, const std::vector<std::string>& words);
   bool move_command(const std::string& word);

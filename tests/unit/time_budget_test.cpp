@@ -253,4 +253,209 @@ TEST(Time, BudgetLastsAWholeGame) {
   }
 }
 
+TEST(Time, OwnClockAfterAMove) {
+  const struct {
+    const char* what;
+    int moves, seconds, increment;
+    uint16_t ply;
+    int before, used, after;
+  } cases[] = {
+      {"runs down by the move's time", 40, 300, 0, 0, 30000, 700, 29300},
+      {"gains the increment", 0, 60, 100, 0, 6000, 150, 5950},
+      {"refilled after the control's last move", 40, 300, 0, 78, 600, 250, 30350},
+      {"refilled after Black's last move too", 40, 300, 0, 79, 600, 250, 30350},
+      {"and the increment on top", 40, 300, 50, 78, 600, 250, 30400},
+      {"not before the last move", 40, 300, 0, 76, 600, 250, 350},
+      {"sudden death is never refilled", 0, 300, 0, 78, 600, 250, 350},
+      {"one move a control: every move refills", 1, 10, 0, 7, 1000, 400, 1600},
+      {"overspent: below zero, read as no time", 40, 300, 0, 0, 100, 300, -200},
+  };
+  for (const auto& c : cases) {
+    Time t(c.moves, c.seconds, c.increment);
+    t.remaining_time = c.before;
+    t.start(c.ply);
+    t.move_played(c.used);
+    EXPECT_EQ(t.remaining_time, c.after) << c.what;
+    EXPECT_GE(t.time_per_move(), 0) << c.what;
+  }
+}
+
+// Plays moves on a clock that nobody reports: each spends up to where a clock reading stops it.
+int64_t play_unreported(Time& t, uint16_t& ply, int moves, int32_t* largest_share) {
+  int64_t spent = 0;
+  for (int i = 0; i < moves; ++i, ply = static_cast<uint16_t>(ply + 2)) {
+    t.start(ply);
+    const int64_t per_move = t.time_per_move();
+    if (largest_share && t.current_move < t.moves_per_control) {
+      *largest_share = std::max(*largest_share, static_cast<int32_t>(per_move));
+    }
+    const int64_t used = per_move * (t.coefficient - 1) / t.coefficient + 1;
+    t.move_played(used);
+    spent += used;
+  }
+  return spent;
+}
+
+TEST(Time, WithoutReportsEveryControlLastsItsTime) {
+  const Control controls[] = {{"level 40 5 0", 40, 300, 0}, {"level 10 0:05 0", 10, 5, 0}};
+  for (const Control& c : controls) {
+    Time t(c.moves, c.seconds, c.increment);
+    uint16_t ply = 0;
+    t.start(0);
+    const int32_t first_share = t.time_per_move();
+    for (int control = 1; control <= 3; ++control) {
+      int32_t largest = 0;
+      const int64_t spent = play_unreported(t, ply, c.moves, &largest);
+      EXPECT_LE(spent, c.seconds * 100) << c.level << ", control " << control;
+      // About the same share for every move, not more and more as the moves left fall.
+      EXPECT_LE(largest * 2, first_share * 3) << c.level << ", control " << control;
+      EXPECT_GT(t.remaining_time, c.seconds * 100) << "refilled, " << c.level;
+    }
+  }
+  // Sudden death: a fortieth of what is left, every move.
+  Time t(0, 60);
+  uint16_t ply = 0;
+  const int64_t spent = play_unreported(t, ply, 100, nullptr);
+  EXPECT_LT(spent, 6000);
+  EXPECT_GT(t.remaining_time, 0);
+}
+
+TEST(Time, RefillDetected) {
+  // Each case: the GUI reports `before`, the engine plays one move in `used`, the GUI then
+  // reports `after`. restarts: the next move is counted as move 1 of a control.
+  const struct {
+    const char* what;
+    int moves, seconds, increment;
+    uint16_t ply;
+    int before, used, after;
+    bool restarts;
+  } cases[] = {
+      {"refilled where the count did not expect it", 20, 60, 0, 12, 2000, 100, 7850, true},
+      {"with the GUI's overhead taken off too", 20, 60, 0, 12, 2000, 100, 5000, true},
+      {"the increment explains the rise", 20, 60, 300, 12, 2000, 100, 2150, false},
+      {"a rise of less than half the control", 20, 60, 0, 12, 2000, 100, 4800, false},
+      {"no refill", 20, 60, 0, 12, 2000, 100, 1850, false},
+      {"refilled where the count expected it", 20, 60, 0, 38, 600, 250, 6300, false},
+      {"sudden death has no control to restart", 0, 60, 0, 12, 2000, 100, 7850, false},
+  };
+  for (const auto& c : cases) {
+    Time t(c.moves, c.seconds, c.increment);
+    t.report_clock(c.before);
+    t.start(c.ply);
+    const int32_t move = t.current_move;
+    t.move_played(c.used);
+    t.report_clock(c.after);
+    EXPECT_EQ(t.remaining_time, c.after) << c.what;
+    const uint16_t next = static_cast<uint16_t>(c.ply + 2);
+    t.start(next);
+    const int32_t expected = c.restarts ? 1 : c.moves < 1 ? 1 : move % c.moves + 1;
+    EXPECT_EQ(t.current_move, expected) << c.what;
+    // The count goes on from there.
+    t.move_played(10);
+    t.start(static_cast<uint16_t>(next + 2));
+    EXPECT_EQ(t.current_move, c.moves < 1 ? 1 : expected % c.moves + 1) << c.what;
+  }
+}
+
+TEST(Time, ControlCountsFromTheSetUpUntilTheGuiRefills) {
+  // A GUI that counts its control of 20 from the game's first move, and hands the engine the
+  // position at move 7: the clock is refilled after move 20, the engine's 14th.
+  Time t(20, 60);
+  t.count_from_set_up();
+  int clock = 6000;
+  for (int i = 0; i < 14; ++i) {
+    t.report_clock(clock);
+    t.start(static_cast<uint16_t>(2 * i));
+    EXPECT_EQ(t.current_move, i + 1);
+    t.move_played(100);
+    clock -= 130;
+  }
+  t.report_clock(clock + 6000);
+  for (int i = 14; i < 40; ++i) {
+    t.start(static_cast<uint16_t>(2 * i));
+    EXPECT_EQ(t.current_move, (i - 14) % 20 + 1) << "move " << i + 7;
+    t.move_played(100);
+  }
+  // A new set-up counts from itself again, a new game from its first move with a full clock.
+  t.count_from_set_up();
+  t.start(4);
+  EXPECT_EQ(t.current_move, 3);
+  t.report_clock(123);
+  t.start(0);
+  t.move_played(10);
+  t.new_game();
+  EXPECT_EQ(t.remaining_time, 6000);
+  t.report_clock(9000);  // no move since the new game: nothing to compare with
+  t.start(2);
+  EXPECT_EQ(t.current_move, 2);
+}
+
+TEST(Time, OverheadMeasuredAndSetAside) {
+  Time t(0, 60);
+  EXPECT_EQ(t.overhead, 0);
+  t.report_clock(6000);
+  t.start(0);
+  t.move_played(100);
+  t.report_clock(5870);  // 100 of the engine's own, and 30 the GUI took besides
+  EXPECT_EQ(t.overhead, 30);
+  t.start(2);
+  // Set aside for each of the 40 moves of sudden death: (5870 - 40 x 30) / 40.
+  EXPECT_EQ(t.time_per_move(), 116);
+
+  // The largest of the last eight moves: a smaller one does not lower it, a larger one raises
+  // it, and eight moves later a stall is forgotten.
+  const struct {
+    int charged, overhead;
+  } moves[] = {{10, 30}, {45, 45}, {-20, 45}, {0, 45}, {5, 45},
+               {5, 45},  {5, 45},  {5, 45},   {5, 45}, {5, 5}};
+  int clock = 5870;
+  for (const auto& m : moves) {
+    t.move_played(50);
+    clock -= 50 + m.charged;
+    t.report_clock(clock);
+    EXPECT_EQ(t.overhead, m.overhead) << m.charged;
+  }
+
+  // Only one engine move between two reports says what the GUI charged for it.
+  t.report_clock(clock);
+  t.report_clock(clock - 500);  // no move in between
+  t.move_played(50);
+  t.move_played(50);
+  t.report_clock(clock - 1100);  // two moves
+  t.move_played(50);
+  t.report_clock(clock - 1100 - 7000);  // below any overhead: a refill that never came
+  EXPECT_EQ(t.overhead, 5);
+
+  // A control from the GUI keeps what the GUI was measured to charge; the first report after
+  // it has nothing to be compared with.
+  t.set_control(40, 300, 0);
+  EXPECT_EQ(t.overhead, 5);
+  EXPECT_EQ(t.remaining_time, 30000);
+  t.report_clock(1000);
+  t.start(0);
+  EXPECT_EQ(t.time_per_move(), (1000 - 40 * 5) / 40);
+  // On the last move of the control the reserve is one move's, and half the rest is kept.
+  t.start(78);
+  EXPECT_EQ(t.time_per_move(), (1000 - 5) / 2);
+}
+
+TEST(Time, ReserveNeverMakesTheTimeNegative) {
+  const struct {
+    int moves, increment;
+    uint16_t ply;
+  } cases[] = {{0, 0, 0}, {0, 100, 0}, {40, 0, 0}, {40, 0, 78}, {40, 100, 40}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    Time t(c.moves, 60, c.increment);
+    t.report_clock(1000);
+    t.start(0);
+    t.move_played(0);
+    t.report_clock(t.remaining_time - 300);  // 3 seconds a move beyond the engine's own time
+    ASSERT_EQ(t.overhead, 300);
+    t.report_clock(200);  // less than even one move's reserve
+    t.start(c.ply);
+    EXPECT_EQ(t.time_per_move(), 0) << c.moves << " " << c.ply;
+    EXPECT_EQ(t.coefficient, t.current_move == c.moves ? 2 : 4);
+  }
+}
+
 }  // namespace
