@@ -446,6 +446,90 @@ class OtherGuis(EngineCase):
                         e.log())
 
 
+class Opponent:
+    """A second quillmoth that answers each move at once, as a user at the board would."""
+
+    def __init__(self, case, fen=None):
+        self.e = case.engine(log=False)
+        for line in ("new", "force", *(["setboard " + fen] if fen else []), "sd 2"):
+            self.e.send(line)
+
+    def reply(self, move=None):
+        if move:
+            self.e.send(move)
+        self.e.send("go")
+        line, _ = self.e.expect(f"{MOVE}|{RESULT}")
+        self.e.send("force")
+        return line[5:] if line.startswith("move ") else None
+
+
+RESULT = r"(1-0|0-1|1/2-1/2) .*"
+USED = r"## (\S+) of (\S+) seconds? used to play"
+# The book that PyChess plays itself before it hands the game over, at White's move 7.
+BOOK_FEN = "r1bqk2r/2ppbppp/p1n2n2/1p2p3/B3P3/5N2/PPPP1PPP/RNBQR1K1 w kq - 0 7"
+
+
+class Clocks(EngineCase):
+    """Stand-ins for the GUIs that keep the clock their own way."""
+
+    def test_without_a_clock_the_control_is_kept(self):
+        # gnome-chess never reports a clock; the short control is ours, for speed.
+        moves, seconds = 10, 4
+        e = self.engine()
+        opponent = Opponent(self)
+        for line in ("random", "hard", f"level {moves} 0:{seconds:02d} 0", "force",
+                     opponent.reply(), "go"):
+            e.send(line)
+        walls = []
+        started = time.monotonic()
+        for _ in range(moves + 2):
+            move, _ = e.expect(MOVE)
+            walls.append(time.monotonic() - started)
+            answer = opponent.reply(move[5:])
+            self.assertIsNotNone(answer, "the game ended")
+            started = time.monotonic()
+            e.send(answer)
+        e.quit()
+        notes = [re.fullmatch(USED, line) for line in e.log()]
+        # The last answer got a reply too, before "quit".
+        used, shares = zip(*[(float(m[1]), float(m[2])) for m in notes if m][:moves + 2])
+        # Not more and more for each move as the moves left fall: about the same share.
+        self.assertLessEqual(max(shares[:moves - 1]), 1.5 * shares[0], shares)
+        self.assertLessEqual(sum(used[:moves]), seconds, used)
+        self.assertLessEqual(sum(walls[:moves]), seconds + 1.0, walls)
+        # Refilled after the control's last move.
+        self.assertGreaterEqual(shares[moves], 0.9 * shares[0], shares)
+
+    def test_a_gui_that_counts_its_own_way_and_charges_more(self):
+        # PyChess plays its book, hands the game over at move 7 and counts its control from
+        # move 1; it charges each move a good deal more than the engine's own time for it.
+        moves, base, charge = 10, 6.0, 0.3
+        e = self.engine()
+        opponent = Opponent(self, BOOK_FEN)
+        for line in ("new", "random", f"level {moves} 0:{int(base):02d} 0", "force",
+                     "setboard " + BOOK_FEN):
+            e.send(line)
+        clock, least, refills = base, base, 0
+        answer = None
+        for number in range(7, 2 * moves + 3):
+            e.send(f"time {round(clock * 100)}")
+            e.send("otim 6000")
+            started = time.monotonic()
+            e.send(answer or "go")
+            move, _ = e.expect(MOVE)
+            clock -= time.monotonic() - started + charge
+            least = min(least, clock)
+            self.assertGreater(clock, 0, f"flag on move {number}")
+            if number % moves == 0:
+                clock += base
+                refills += 1
+            answer = opponent.reply(move[5:])
+            self.assertIsNotNone(answer, "the game ended")
+        e.quit()
+        self.assertEqual(refills, 2)
+        self.assertGreater(least, charge)
+
+
 class Results(EngineCase):
     def result_of(self, fen, extra=()):
         e = self.engine()
