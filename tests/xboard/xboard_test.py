@@ -4,6 +4,7 @@
 Usage: xboard_test.py PROGRAM [unittest arguments, e.g. a class name]
 """
 
+import itertools
 import os
 import queue
 import re
@@ -446,12 +447,17 @@ class OtherGuis(EngineCase):
                         e.log())
 
 
+RESULT = r"(1-0|0-1|1/2-1/2) .*"
+# On a clock of its own, near the engine's strength: a weaker one is mated before the test ends.
+OPPONENT_LEVEL = "level 0 0:10 0"
+
+
 class Opponent:
-    """A second quillmoth that answers each move at once, as a user at the board would."""
+    """A second quillmoth at the board, as a user who answers in a fraction of a second."""
 
     def __init__(self, case, fen=None):
         self.e = case.engine(log=False)
-        for line in ("new", "force", *(["setboard " + fen] if fen else []), "sd 2"):
+        for line in ("new", "force", *(["setboard " + fen] if fen else []), OPPONENT_LEVEL):
             self.e.send(line)
 
     def reply(self, move=None):
@@ -463,7 +469,6 @@ class Opponent:
         return line[5:] if line.startswith("move ") else None
 
 
-RESULT = r"(1-0|0-1|1/2-1/2) .*"
 USED = r"## (\S+) of (\S+) seconds? used to play"
 # The book that PyChess plays itself before it hands the game over, at White's move 7.
 BOOK_FEN = "r1bqk2r/2ppbppp/p1n2n2/1p2p3/B3P3/5N2/PPPP1PPP/RNBQR1K1 w kq - 0 7"
@@ -482,17 +487,19 @@ class Clocks(EngineCase):
             e.send(line)
         walls = []
         started = time.monotonic()
-        for _ in range(moves + 2):
+        while True:
             move, _ = e.expect(MOVE)
             walls.append(time.monotonic() - started)
+            if len(walls) == moves + 2:
+                break
             answer = opponent.reply(move[5:])
             self.assertIsNotNone(answer, "the game ended")
             started = time.monotonic()
             e.send(answer)
         e.quit()
         notes = [re.fullmatch(USED, line) for line in e.log()]
-        # The last answer got a reply too, before "quit".
-        used, shares = zip(*[(float(m[1]), float(m[2])) for m in notes if m][:moves + 2])
+        used, shares = zip(*[(float(m[1]), float(m[2])) for m in notes if m])
+        self.assertEqual(len(used), moves + 2)
         # Not more and more for each move as the moves left fall: about the same share.
         self.assertLessEqual(max(shares[:moves - 1]), 1.5 * shares[0], shares)
         self.assertLessEqual(sum(used[:moves]), seconds, used)
@@ -511,7 +518,7 @@ class Clocks(EngineCase):
             e.send(line)
         clock, least, refills = base, base, 0
         answer = None
-        for number in range(7, 2 * moves + 3):
+        for number in itertools.count(7):
             e.send(f"time {round(clock * 100)}")
             e.send("otim 6000")
             started = time.monotonic()
@@ -523,6 +530,8 @@ class Clocks(EngineCase):
             if number % moves == 0:
                 clock += base
                 refills += 1
+            if number == 2 * moves + 2:
+                break
             answer = opponent.reply(move[5:])
             self.assertIsNotNone(answer, "the game ended")
         e.quit()
