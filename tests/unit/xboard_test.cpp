@@ -148,6 +148,12 @@ TEST_F(XboardLoop, Settings) {
   }
   run("sd 3\nnew\nforce\nquit\n");
   EXPECT_EQ(xboard->max_depth, 127);
+
+  // A new game starts the control's clock again; a set-up position keeps the clock.
+  run("level 40 2 0\ntime 1200\nnew\nforce\nquit\n");
+  EXPECT_EQ(xboard->time_control.remaining_time, 12000);
+  run("time 700\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nquit\n");
+  EXPECT_EQ(xboard->time_control.remaining_time, 700);
 }
 
 TEST_F(XboardLoop, SetboardKeepsForceMode) {
