@@ -96,6 +96,14 @@ class Engine:
                 return line, skipped
             skipped.append(line)
 
+    def drain(self, quiet):
+        """Discards lines until none has come for quiet seconds."""
+        while True:
+            try:
+                self.lines.get(timeout=quiet)
+            except queue.Empty:
+                return
+
     def sync(self, n=99):
         """Pings and returns every line that came before the pong."""
         self.send(f"ping {n}")
@@ -365,6 +373,17 @@ class Stop(EngineCase):
         e.quiet()
         e.quit()
         self.assertFalse([line for line in e.log() if "used to play" in line])
+
+    def test_no_thinking_line_comes_after_force(self):
+        # The stopped search still has its best move so far to show: it must not. A quiet
+        # spell first, so that no line sent before the force is still on its way.
+        e = self.engine()
+        self.start_long_search(e)
+        e.expect(THINKING)
+        e.drain(0.3)
+        e.send("force")
+        self.assertEqual(e.sync(1), [])
+        e.quit()
 
     def test_new_during_a_search_sends_no_stale_move(self):
         e = self.engine()
