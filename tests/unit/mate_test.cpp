@@ -171,6 +171,32 @@ TEST(Mate, NextSearchReadsTheMateFromItsOwnRoot) {
   EXPECT_EQ(last.back(), '#') << last;
 }
 
+TEST(Mate, DecisiveMaterialIsNoMate) {
+  // Nine queens, two rooks and two bishops against a bare king: far more than a king's worth.
+  // Each move of the king still loses to a mate in one, which the defence must see as such;
+  // the material alone is no mate.
+  const struct {
+    int limit;
+    int score;
+  } depths[] = {{2, -MATE_THRESHOLD}, {5, 2 - INF}};
+  for (const auto& c : depths) {
+    auto behind = load("4k3/8/8/8/2R5/QQ1Q4/QRQQB3/KQQQB3 b - - 1 1");
+    ASSERT_EQ(Solver(*behind).distance(false, 2), 2);
+    const Move m = behind->root(c.limit);
+    EXPECT_TRUE(qt::contains(legal_moves(*behind), m)) << "limit " << c.limit << ": " << m;
+    EXPECT_EQ(root_score(*behind), c.score) << "limit " << c.limit;
+  }
+
+  // Nine queens boxed in behind their pawns, still decisive, and two rooks with a mate in two.
+  // The mate must outscore every move that merely keeps the material.
+  auto ahead = load("7k/8/8/2RR4/PPPP4/QQQP4/QQQP4/QQQK4 w - - 0 1");
+  ASSERT_EQ(Solver(*ahead).distance(true, 3), 3);
+  const Move m = ahead->root(7);
+  EXPECT_EQ(root_score(*ahead), INF - 3);
+  ahead->make_move(m);
+  EXPECT_EQ(Solver(*ahead).distance(false, 2), 2) << m;
+}
+
 TEST(Mate, FixedDepthPlayOutMates) {
   // One game and one table, as in play: a mate once announced comes no later than announced,
   // and the piece mates within a few moves of best play. The defence is a shallow search with

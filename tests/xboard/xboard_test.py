@@ -487,6 +487,27 @@ class Results(EngineCase):
             with self.subTest(fen=fen):
                 self.assertEqual(self.result_of(fen), expected)
 
+    def test_decisive_material_plays_on_to_the_mate(self):
+        # Nine queens, two rooks and two bishops against a bare king. The side ahead mates in
+        # one (and then claims it); the side behind, once mated in one after any move, still
+        # moves instead of claiming stalemate.
+        e = self.engine()
+        for line in ("new", "setboard 4k3/8/8/8/8/QQRQ4/QRQQB3/KQQQB3 w - - 0 1", "sd 9", "go"):
+            e.send(line)
+        e.expect(MOVE)
+        e.send("go")
+        self.assertEqual(e.next_line(), "1-0 {White mates}")
+        e.quiet()
+        e.quit()
+        e = self.engine()
+        for line in ("new", "setboard 4k3/8/8/8/2R5/QQ1Q4/QRQQB3/KQQQB3 b - - 1 1", "sd 9", "go"):
+            e.send(line)
+        move, skipped = e.expect(r"move .*|(1-0|0-1|1/2-1/2) .*")
+        self.assertEqual(skipped, [])
+        self.assertRegex(move, r"move e8[d-f][78]")
+        e.quiet()
+        e.quit()
+
     def test_sd_0_still_moves(self):
         cases = [
             ("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", START_MOVES),
