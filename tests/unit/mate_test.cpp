@@ -95,15 +95,18 @@ class Solver {
 int root_score(const Game& g) { return qt::root_entry(g).value; }
 
 TEST(Mate, ReportedDistanceIsTheShortestMate) {
-  // K+Q and K+R against a lone king, searched deep enough to see the shortest mate. The first
-  // four came out nearer than they are while the table kept mates counted from the root of
-  // the search that stored them.
+  // K+Q, K+R and K+Q+B against a lone king, searched deep enough to see the shortest mate.
+  // The first four came out nearer than they are while the table kept mates counted from the
+  // root of the search that stored them. The last shows a mate in five at iterations 6 to 8,
+  // further than they reach, and the mate in four only at 9: three mate iterations alone
+  // stopped the root on the longer one.
   const char* fens[] = {
       "1Q6/8/8/3K4/8/8/3k4/8 w - - 0 1",
       "8/8/4R3/8/2K5/8/1k6/8 w - - 0 1",
       "4k3/8/8/5K2/8/8/3q4/8 b - - 3 31",
       "5K2/8/6k1/8/8/8/8/2Q5 w - - 0 1",
       "6k1/4K3/5Q2/8/8/8/8/8 b - - 0 1",
+      "4Q3/1k6/8/B7/8/K7/8/8 w - - 0 1",
   };
   for (const char* fen : fens) {
     auto g = load(fen);
