@@ -489,8 +489,8 @@ class Results(EngineCase):
 
     def test_decisive_material_plays_on_to_the_mate(self):
         # Nine queens, two rooks and two bishops against a bare king. The side ahead mates in
-        # one (and then claims it); the side behind, once mated in one after any move, still
-        # moves instead of claiming stalemate.
+        # one (and claims it at the next go); the side behind, mated in one whatever it plays,
+        # still moves instead of claiming stalemate.
         e = self.engine()
         for line in ("new", "setboard 4k3/8/8/8/8/QQRQ4/QRQQB3/KQQQB3 w - - 0 1", "sd 9", "go"):
             e.send(line)
