@@ -216,8 +216,9 @@ int Game::position_eval() const {
 
 int Game::eval(int alpha, int beta) {
   const int m = material_eval();
-  if (m > BARE_KING) return INF;
-  if (m < -BARE_KING) return -INF;
+  // Decisive material is a won game, not a mate: a mate the search proves is worth more.
+  if (m > BARE_KING) return MATE_THRESHOLD;
+  if (m < -BARE_KING) return -MATE_THRESHOLD;
   if (m + LAZY_EVAL_MARGIN < alpha || m - LAZY_EVAL_MARGIN > beta) return m;
   return m + position_eval();
 }

@@ -55,7 +55,9 @@ Move Game::root(int limit) {
         stopped = true;
         break;
       }
-      if (score > iteration_best) {
+      // The first legal move stands even if it beats nothing: the null move would claim
+      // the game is over.
+      if (score > iteration_best || legal == 1) {
         if (nodes > 200000) print_thinking(d, score, m);
         best_move = m;
         best_score = score;

@@ -1,7 +1,7 @@
 // Arbitrary lines to the XBoard command loop, a fresh engine per input. Searches stay tiny:
 // the input starts with a depth limit of 2, gets it back after every "new" (which restores the
-// default), and loses every line that would set it or a clock; it always ends with "quit" so
-// the loop returns.
+// default), and loses every line that would set it; clocks and controls stay, since no budget
+// takes a search of depth 2 far. It always ends with "quit" so the loop returns.
 
 #include <cstdint>
 #include <iostream>
@@ -28,10 +28,6 @@ std::string command_of(const std::string& line) {
   return words.empty() ? std::string() : words[0];
 }
 
-bool sets_limits(const std::string& command) {
-  return command == "sd" || command == "level" || command == "time" || command == "st";
-}
-
 std::string session(const uint8_t* data, size_t size) {
   const std::string depth_limit = "sd 2\n";
   std::string out = depth_limit;
@@ -39,7 +35,7 @@ std::string session(const uint8_t* data, size_t size) {
   for (size_t i = 0; i <= size; ++i) {
     if (i == size || data[i] == '\n') {
       const std::string command = command_of(line);
-      if (!sets_limits(command)) {
+      if (command != "sd") {
         out += line + "\n";
         if (command == "new") out += depth_limit;
       }

@@ -95,15 +95,18 @@ class Solver {
 int root_score(const Game& g) { return qt::root_entry(g).value; }
 
 TEST(Mate, ReportedDistanceIsTheShortestMate) {
-  // K+Q and K+R against a lone king, searched deep enough to see the shortest mate. The first
-  // four came out nearer than they are while the table kept mates counted from the root of
-  // the search that stored them.
+  // K+Q, K+R and K+Q+B against a lone king, searched deep enough to see the shortest mate.
+  // The first four came out nearer than they are while the table kept mates counted from the
+  // root of the search that stored them. The last shows a mate in five at iterations 6 to 8,
+  // further than they reach, and the mate in four only at 9: three mate iterations alone
+  // stopped the root on the longer one.
   const char* fens[] = {
       "1Q6/8/8/3K4/8/8/3k4/8 w - - 0 1",
       "8/8/4R3/8/2K5/8/1k6/8 w - - 0 1",
       "4k3/8/8/5K2/8/8/3q4/8 b - - 3 31",
       "5K2/8/6k1/8/8/8/8/2Q5 w - - 0 1",
       "6k1/4K3/5Q2/8/8/8/8/8 b - - 0 1",
+      "4Q3/1k6/8/B7/8/K7/8/8 w - - 0 1",
   };
   for (const char* fen : fens) {
     auto g = load(fen);
@@ -169,6 +172,32 @@ TEST(Mate, NextSearchReadsTheMateFromItsOwnRoot) {
   EXPECT_EQ(score, INF - 3) << last;
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last.back(), '#') << last;
+}
+
+TEST(Mate, DecisiveMaterialIsNoMate) {
+  // Nine queens, two rooks and two bishops against a bare king: far more than a king's worth.
+  // Each move of the king still loses to a mate in one, which the defence must see as such;
+  // the material alone is no mate.
+  const struct {
+    int limit;
+    int score;
+  } depths[] = {{2, -MATE_THRESHOLD}, {5, 2 - INF}};
+  for (const auto& c : depths) {
+    auto behind = load("4k3/8/8/8/2R5/QQ1Q4/QRQQB3/KQQQB3 b - - 1 1");
+    ASSERT_EQ(Solver(*behind).distance(false, 2), 2);
+    const Move m = behind->root(c.limit);
+    EXPECT_TRUE(qt::contains(legal_moves(*behind), m)) << "limit " << c.limit << ": " << m;
+    EXPECT_EQ(root_score(*behind), c.score) << "limit " << c.limit;
+  }
+
+  // Nine queens boxed in behind their pawns, still decisive, and two rooks with a mate in two.
+  // The mate must outscore every move that merely keeps the material.
+  auto ahead = load("7k/8/8/2RR4/PPPP4/QQQP4/QQQP4/QQQK4 w - - 0 1");
+  ASSERT_EQ(Solver(*ahead).distance(true, 3), 3);
+  const Move m = ahead->root(7);
+  EXPECT_EQ(root_score(*ahead), INF - 3);
+  ahead->make_move(m);
+  EXPECT_EQ(Solver(*ahead).distance(false, 2), 2) << m;
 }
 
 TEST(Mate, FixedDepthPlayOutMates) {

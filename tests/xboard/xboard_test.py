@@ -97,6 +97,14 @@ class Engine:
                 return line, skipped
             skipped.append(line)
 
+    def drain(self, quiet):
+        """Discards lines until none has come for quiet seconds."""
+        while True:
+            try:
+                self.lines.get(timeout=quiet)
+            except queue.Empty:
+                return
+
     def sync(self, n=99):
         """Pings and returns every line that came before the pong."""
         self.send(f"ping {n}")
@@ -367,6 +375,17 @@ class Stop(EngineCase):
         e.quit()
         self.assertFalse([line for line in e.log() if "used to play" in line])
 
+    def test_no_thinking_line_comes_after_force(self):
+        # The stopped search still has its best move so far to show: it must not. A quiet
+        # spell first, so that no line sent before the force is still on its way.
+        e = self.engine()
+        self.start_long_search(e)
+        e.expect(THINKING)
+        e.drain(0.3)
+        e.send("force")
+        self.assertEqual(e.sync(1), [])
+        e.quit()
+
     def test_new_during_a_search_sends_no_stale_move(self):
         e = self.engine()
         self.start_long_search(e)
@@ -560,6 +579,27 @@ class Results(EngineCase):
         for fen, expected in cases:
             with self.subTest(fen=fen):
                 self.assertEqual(self.result_of(fen), expected)
+
+    def test_decisive_material_plays_on_to_the_mate(self):
+        # Nine queens, two rooks and two bishops against a bare king. The side ahead mates in
+        # one (and claims it at the next go); the side behind, mated in one whatever it plays,
+        # still moves instead of claiming stalemate.
+        e = self.engine()
+        for line in ("new", "setboard 4k3/8/8/8/8/QQRQ4/QRQQB3/KQQQB3 w - - 0 1", "sd 9", "go"):
+            e.send(line)
+        e.expect(MOVE)
+        e.send("go")
+        self.assertEqual(e.next_line(), "1-0 {White mates}")
+        e.quiet()
+        e.quit()
+        e = self.engine()
+        for line in ("new", "setboard 4k3/8/8/8/2R5/QQ1Q4/QRQQB3/KQQQB3 b - - 1 1", "sd 9", "go"):
+            e.send(line)
+        move, skipped = e.expect(r"move .*|(1-0|0-1|1/2-1/2) .*")
+        self.assertEqual(skipped, [])
+        self.assertRegex(move, r"move e8[d-f][78]")
+        e.quiet()
+        e.quit()
 
     def test_sd_0_still_moves(self):
         cases = [
