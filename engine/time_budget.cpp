@@ -22,7 +22,7 @@ Time::Time(int moves, int seconds, int increment_centiseconds)
       allotted_time(seconds * 100), current_move(1), remaining_time(seconds * 100),
       increment(increment_centiseconds), coefficient(4), control_start(0),
       control_restarts(false), reported_clock(-1), moves_since_report(0), used_since_report(0),
-      overhead_samples(), overhead_count(0), overhead(0), start_clock(), aborted(false),
+      refilled_since_report(false), overhead_samples(), overhead_count(0), overhead(0), start_clock(), aborted(false),
       out_of_time(false) {}
 
 Time& Time::operator=(const Time& o) {
@@ -39,6 +39,7 @@ Time& Time::operator=(const Time& o) {
   reported_clock = o.reported_clock;
   moves_since_report = o.moves_since_report;
   used_since_report = o.used_since_report;
+  refilled_since_report = o.refilled_since_report;
   std::copy(o.overhead_samples, o.overhead_samples + OVERHEAD_SAMPLES, overhead_samples);
   overhead_count = o.overhead_count;
   overhead = o.overhead;
@@ -63,6 +64,7 @@ void Time::new_game() {
   reported_clock = -1;
   moves_since_report = 0;
   used_since_report = 0;
+  refilled_since_report = false;
 }
 
 void Time::count_from_set_up() {
@@ -79,7 +81,8 @@ void Time::report_clock(int32_t centiseconds) {
     if (counted && excess > allotted_time / 2) {
       // Refilled where the count did not expect it: the GUI counts the control its own way.
       control_restarts = true;
-    } else if (moves_since_report == 1 && -excess <= allotted_time / 2) {
+    } else if (moves_since_report == 1 && !refilled_since_report &&
+               -excess <= allotted_time / 2) {
       // A deficit of half the control or more is no GUI's time for one move: a refill the
       // count expected and the GUI did not give, or a clock of another control.
       add_overhead_sample(-excess);
@@ -89,6 +92,7 @@ void Time::report_clock(int32_t centiseconds) {
   reported_clock = centiseconds;
   moves_since_report = 0;
   used_since_report = 0;
+  refilled_since_report = false;
 }
 
 void Time::add_overhead_sample(int64_t charged) {
@@ -100,7 +104,10 @@ void Time::add_overhead_sample(int64_t charged) {
 
 void Time::move_played(int64_t used) {
   int64_t clock = static_cast<int64_t>(remaining_time) - used + increment;
-  if (moves_per_control >= 1 && current_move == moves_per_control) clock += allotted_time;
+  if (moves_per_control >= 1 && current_move == moves_per_control) {
+    clock += allotted_time;
+    refilled_since_report = true;
+  }
   remaining_time = to_int32(clock);
   ++moves_since_report;
   used_since_report += used;

@@ -70,6 +70,9 @@ class Time {
   int32_t reported_clock;
   int32_t moves_since_report;
   int64_t used_since_report;
+  // The own clock was refilled since: a GUI may add the control's time or start it afresh,
+  // so the next report says nothing of what the GUI charged.
+  bool refilled_since_report;
   // What the GUI charged beyond the engine's own time for its recent moves, and the largest.
   int32_t overhead_samples[OVERHEAD_SAMPLES];
   int32_t overhead_count;

@@ -322,21 +322,25 @@ TEST(Time, WithoutReportsEveryControlLastsItsTime) {
 
 TEST(Time, RefillDetected) {
   // Each case: the GUI reports `before`, the engine plays one move in `used`, the GUI then
-  // reports `after`. restarts: the next move is counted as move 1 of a control.
+  // reports `after`. restarts: the next move is counted as move 1 of a control; overhead: what
+  // the GUI is then taken to have charged beyond the engine's own time.
   const struct {
     const char* what;
     int moves, seconds, increment;
     uint16_t ply;
     int before, used, after;
     bool restarts;
+    int overhead;
   } cases[] = {
-      {"refilled where the count did not expect it", 20, 60, 0, 12, 2000, 100, 7850, true},
-      {"with the GUI's overhead taken off too", 20, 60, 0, 12, 2000, 100, 5000, true},
-      {"the increment explains the rise", 20, 60, 300, 12, 2000, 100, 2150, false},
-      {"a rise of less than half the control", 20, 60, 0, 12, 2000, 100, 4800, false},
-      {"no refill", 20, 60, 0, 12, 2000, 100, 1850, false},
-      {"refilled where the count expected it", 20, 60, 0, 38, 600, 250, 6300, false},
-      {"sudden death has no control to restart", 0, 60, 0, 12, 2000, 100, 7850, false},
+      {"refilled where the count did not expect it", 20, 60, 0, 12, 2000, 100, 7850, true, 0},
+      {"with the GUI's overhead taken off too", 20, 60, 0, 12, 2000, 100, 5000, true, 0},
+      {"the increment explains the rise", 20, 60, 300, 12, 2000, 100, 2150, false, 50},
+      {"a rise of less than half the control", 20, 60, 0, 12, 2000, 100, 4800, false, 0},
+      {"no refill", 20, 60, 0, 12, 2000, 100, 1850, false, 50},
+      {"refilled where the count expected it", 20, 60, 0, 38, 600, 250, 6300, false, 0},
+      // PyChess starts the control's time afresh: what was left is lost, not charged.
+      {"refilled afresh, the rest dropped", 20, 60, 0, 38, 600, 250, 6000, false, 0},
+      {"sudden death has no control to restart", 0, 60, 0, 12, 2000, 100, 7850, false, 0},
   };
   for (const auto& c : cases) {
     Time t(c.moves, c.seconds, c.increment);
@@ -346,6 +350,7 @@ TEST(Time, RefillDetected) {
     t.move_played(c.used);
     t.report_clock(c.after);
     EXPECT_EQ(t.remaining_time, c.after) << c.what;
+    EXPECT_EQ(t.overhead, c.overhead) << c.what;
     const uint16_t next = static_cast<uint16_t>(c.ply + 2);
     t.start(next);
     const int32_t expected = c.restarts ? 1 : c.moves < 1 ? 1 : move % c.moves + 1;
@@ -446,11 +451,7 @@ TEST(Time, ReserveNeverMakesTheTimeNegative) {
   } cases[] = {{0, 0, 0}, {0, 100, 0}, {40, 0, 0}, {40, 0, 78}, {40, 100, 40}, {1, 0, 0}};
   for (const auto& c : cases) {
     Time t(c.moves, 60, c.increment);
-    t.report_clock(1000);
-    t.start(0);
-    t.move_played(0);
-    t.report_clock(t.remaining_time - 300);  // 3 seconds a move beyond the engine's own time
-    ASSERT_EQ(t.overhead, 300);
+    t.overhead = 300;  // 3 seconds a move beyond the engine's own time
     t.report_clock(200);  // less than even one move's reserve
     t.start(c.ply);
     EXPECT_EQ(t.time_per_move(), 0) << c.moves << " " << c.ply;

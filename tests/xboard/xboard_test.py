@@ -468,7 +468,7 @@ class OtherGuis(EngineCase):
 
 RESULT = r"(1-0|0-1|1/2-1/2) .*"
 # On a clock of its own, near the engine's strength: a weaker one is mated before the test ends.
-OPPONENT_LEVEL = "level 0 0:10 0"
+OPPONENT_LEVEL = "level 0 0:20 0"
 
 
 class Opponent:
@@ -483,9 +483,9 @@ class Opponent:
         if move:
             self.e.send(move)
         self.e.send("go")
-        line, _ = self.e.expect(f"{MOVE}|{RESULT}")
+        self.last, _ = self.e.expect(f"{MOVE}|{RESULT}")
         self.e.send("force")
-        return line[5:] if line.startswith("move ") else None
+        return self.last[5:] if self.last.startswith("move ") else None
 
 
 USED = r"## (\S+) of (\S+) seconds? used to play"
@@ -512,7 +512,7 @@ class Clocks(EngineCase):
             if len(walls) == moves + 2:
                 break
             answer = opponent.reply(move[5:])
-            self.assertIsNotNone(answer, "the game ended")
+            self.assertIsNotNone(answer, opponent.last)
             started = time.monotonic()
             e.send(answer)
         e.quit()
@@ -552,7 +552,7 @@ class Clocks(EngineCase):
             if number == 2 * moves + 2:
                 break
             answer = opponent.reply(move[5:])
-            self.assertIsNotNone(answer, "the game ended")
+            self.assertIsNotNone(answer, opponent.last)
         e.quit()
         self.assertEqual(refills, 2)
         self.assertGreater(least, charge)
