@@ -21,9 +21,9 @@ Time::Time(int moves, int seconds, int increment_centiseconds)
     : poll_interval(50000), last_poll_nodes(0), moves_per_control(moves),
       allotted_time(seconds * 100), current_move(1), remaining_time(seconds * 100),
       increment(increment_centiseconds), coefficient(4), control_start(0),
-      control_restarts(false), reported_clock(-1), moves_since_report(0), used_since_report(0),
-      refilled_since_report(false), overhead_samples(), overhead_count(0), overhead(0), start_clock(), aborted(false),
-      out_of_time(false) {}
+      control_restarts(false), reported_clock(-1), moves_since_report(0),
+      refilled_since_report(false), overhead_samples(), overhead_next(0), overhead(0),
+      start_clock(), aborted(false), out_of_time(false) {}
 
 Time& Time::operator=(const Time& o) {
   poll_interval = o.poll_interval;
@@ -38,10 +38,9 @@ Time& Time::operator=(const Time& o) {
   control_restarts = o.control_restarts;
   reported_clock = o.reported_clock;
   moves_since_report = o.moves_since_report;
-  used_since_report = o.used_since_report;
   refilled_since_report = o.refilled_since_report;
   std::copy(o.overhead_samples, o.overhead_samples + OVERHEAD_SAMPLES, overhead_samples);
-  overhead_count = o.overhead_count;
+  overhead_next = o.overhead_next;
   overhead = o.overhead;
   start_clock = o.start_clock;
   aborted.store(o.aborted.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -52,7 +51,7 @@ Time& Time::operator=(const Time& o) {
 void Time::set_control(int moves, int seconds, int increment_centiseconds) {
   Time fresh(moves, seconds, increment_centiseconds);
   std::copy(overhead_samples, overhead_samples + OVERHEAD_SAMPLES, fresh.overhead_samples);
-  fresh.overhead_count = overhead_count;
+  fresh.overhead_next = overhead_next;
   fresh.overhead = overhead;
   *this = fresh;
 }
@@ -63,7 +62,6 @@ void Time::new_game() {
   count_from_set_up();
   reported_clock = -1;
   moves_since_report = 0;
-  used_since_report = 0;
   refilled_since_report = false;
 }
 
@@ -91,15 +89,13 @@ void Time::report_clock(int32_t centiseconds) {
   remaining_time = centiseconds;
   reported_clock = centiseconds;
   moves_since_report = 0;
-  used_since_report = 0;
   refilled_since_report = false;
 }
 
 void Time::add_overhead_sample(int64_t charged) {
-  overhead_samples[overhead_count % OVERHEAD_SAMPLES] = to_int32(std::max<int64_t>(charged, 0));
-  ++overhead_count;
-  const int kept = std::min(overhead_count, OVERHEAD_SAMPLES);
-  overhead = *std::max_element(overhead_samples, overhead_samples + kept);
+  overhead_samples[overhead_next] = to_int32(std::max<int64_t>(charged, 0));
+  overhead_next = (overhead_next + 1) % OVERHEAD_SAMPLES;
+  overhead = *std::max_element(overhead_samples, overhead_samples + OVERHEAD_SAMPLES);
 }
 
 void Time::move_played(int64_t used) {
@@ -110,7 +106,6 @@ void Time::move_played(int64_t used) {
   }
   remaining_time = to_int32(clock);
   ++moves_since_report;
-  used_since_report += used;
 }
 
 int32_t Time::time_per_move() const {

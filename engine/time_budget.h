@@ -66,16 +66,16 @@ class Time {
   int32_t control_start;
   // The GUI refilled the clock where the count did not expect it: the next search is move 1.
   bool control_restarts;
-  // The last figure the GUI reported, or -1; the engine's own moves and their time since.
+  // The last figure the GUI reported, or -1, and the engine's own moves since.
   int32_t reported_clock;
   int32_t moves_since_report;
-  int64_t used_since_report;
   // The own clock was refilled since: a GUI may add the control's time or start it afresh,
   // so the next report says nothing of what the GUI charged.
   bool refilled_since_report;
-  // What the GUI charged beyond the engine's own time for its recent moves, and the largest.
+  // What the GUI charged beyond the engine's own time for its recent moves (0 where none was
+  // measured yet), the slot of the next one, and the largest.
   int32_t overhead_samples[OVERHEAD_SAMPLES];
-  int32_t overhead_count;
+  int32_t overhead_next;
   int32_t overhead;
   Clock::time_point start_clock;
   // A stop asked for from outside, which may come from another thread at any moment, also
