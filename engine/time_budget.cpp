@@ -21,7 +21,7 @@ Time::Time(int moves, int seconds, int increment_centiseconds)
     : poll_interval(50000), last_poll_nodes(0), moves_per_control(moves),
       allotted_time(seconds * 100), current_move(1), remaining_time(seconds * 100),
       increment(increment_centiseconds), coefficient(4), control_start(0),
-      control_restarts(false), reported_clock(-1), moves_since_report(0),
+      control_restarts(false), reported(false), moves_since_report(0),
       refilled_since_report(false), overhead_samples(), overhead_next(0), overhead(0),
       start_clock(), aborted(false), out_of_time(false) {}
 
@@ -36,7 +36,7 @@ Time& Time::operator=(const Time& o) {
   coefficient = o.coefficient;
   control_start = o.control_start;
   control_restarts = o.control_restarts;
-  reported_clock = o.reported_clock;
+  reported = o.reported;
   moves_since_report = o.moves_since_report;
   refilled_since_report = o.refilled_since_report;
   std::copy(o.overhead_samples, o.overhead_samples + OVERHEAD_SAMPLES, overhead_samples);
@@ -60,7 +60,7 @@ void Time::new_game() {
   remaining_time = allotted_time;
   current_move = 1;
   count_from_set_up();
-  reported_clock = -1;
+  reported = false;
   moves_since_report = 0;
   refilled_since_report = false;
 }
@@ -71,7 +71,7 @@ void Time::count_from_set_up() {
 }
 
 void Time::report_clock(int32_t centiseconds) {
-  if (reported_clock >= 0 && moves_since_report >= 1) {
+  if (reported && moves_since_report >= 1) {
     // The own clock is what the GUI's would show had it charged the engine's own time alone,
     // and refilled it where the count expects.
     const int64_t excess = static_cast<int64_t>(centiseconds) - remaining_time;
@@ -87,7 +87,7 @@ void Time::report_clock(int32_t centiseconds) {
     }
   }
   remaining_time = centiseconds;
-  reported_clock = centiseconds;
+  reported = true;
   moves_since_report = 0;
   refilled_since_report = false;
 }

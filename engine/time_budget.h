@@ -66,8 +66,9 @@ class Time {
   int32_t control_start;
   // The GUI refilled the clock where the count did not expect it: the next search is move 1.
   bool control_restarts;
-  // The last figure the GUI reported, or -1, and the engine's own moves since.
-  int32_t reported_clock;
+  // The GUI has reported the clock since the control was set (the figure itself is the
+  // clock), and the engine's own moves since the last report.
+  bool reported;
   int32_t moves_since_report;
   // The own clock was refilled since: a GUI may add the control's time or start it afresh,
   // so the next report says nothing of what the GUI charged.

@@ -595,7 +595,7 @@ class Results(EngineCase):
         e = self.engine()
         for line in ("new", "setboard 4k3/8/8/8/2R5/QQ1Q4/QRQQB3/KQQQB3 b - - 1 1", "sd 9", "go"):
             e.send(line)
-        move, skipped = e.expect(r"move .*|(1-0|0-1|1/2-1/2) .*")
+        move, skipped = e.expect(f"{MOVE}|{RESULT}")
         self.assertEqual(skipped, [])
         self.assertRegex(move, r"move e8[d-f][78]")
         e.quiet()
